@@ -16,27 +16,14 @@ bool NearZero(float v)
     return std::fabs(v) <= 1e-5f;
 }
 
-// The sample the tail drift removal brings to 0 (the last but one), as it
-// stands before the removal; 0 where a start index changes nothing.
-template <class Samples>
-float TailValue(const Samples& x, int count, int start)
-{
-    if (start < 0 || count < 2 || start >= count - 1)
-        return 0.0f;
-    return x[static_cast<std::size_t>(count - 2)];
-}
-
 } // namespace
 
 void CAccelChannel::Reset()
 {
     m_bValid = false;
-    m_bDriftFound = false;
-    m_bDriftApplied = false;
     m_bTailAtRest = true;
-    m_nDriftIndex = -1;
-    m_nFoundIndex = -1;
-    m_fDriftRemoved = 0.0f;
+    m_bEndsBeforeRest = false;
+    m_nOffsetFrom = -1;
     m_Scaled.fill(0.0f);
     m_Sum.fill(0.0f);
     m_Accel.fill(0.0f);
@@ -62,11 +49,6 @@ void CAccelChannel::SetDataEx(int mode, const float* raw, int count, float dt, f
         return;
     if (mode == 1)
         return;
-    m_bDriftFound = false;
-    m_bDriftApplied = false;
-    m_nDriftIndex = -1;
-    m_nFoundIndex = -1;
-    m_fDriftRemoved = 0.0f;
     Load(raw, s1alt, s2alt);
 }
 
@@ -111,12 +93,17 @@ void CAccelChannel::CorrectAcceleration()
     m_bTailAtRest = n >= 2 && NearZero(m_Scaled[n - 1] / m_fLoadedRatio) && NearZero(m_Scaled[n - 2] / m_fLoadedRatio);
     m_Corrected = m_Scaled;
     m_AccelDriftRemoved.fill(0.0f);
-    if (m_bTailAtRest)
-        return;
     CBaselineTool tool;
-    tool.RemoveTailDrift(m_Corrected.data(), m_nCount, tool.FindRiseStart(m_Corrected.data(), m_nCount));
-    for (std::size_t i = 0; i < n; ++i)
-        m_AccelDriftRemoved[i] = m_Scaled[i] - m_Corrected[i];
+    const int rise = tool.FindRiseStart(m_Scaled.data(), m_nCount);
+    const CBaselineTool::TailDrift drift = tool.FindTailDrift(m_Scaled.data(), m_nCount, rise, m_fDt, m_bTailAtRest);
+    m_bEndsBeforeRest = !drift.atRest;
+    m_nOffsetFrom = drift.from;
+    if (drift.from < 0)
+        return;
+    for (std::size_t i = static_cast<std::size_t>(drift.from); i < n; ++i) {
+        m_Corrected[i] = m_Scaled[i] - drift.offset;
+        m_AccelDriftRemoved[i] = drift.offset;
+    }
 }
 
 void CAccelChannel::DeriveCurves()
@@ -125,15 +112,6 @@ void CAccelChannel::DeriveCurves()
     for (std::size_t i = 0; i < static_cast<std::size_t>(m_nCount); ++i) {
         m_Accel[i] = m_Scaled[i] / ratio;
         m_Velocity[i] = (m_Sum[i] + m_SumMoved[i]) / ratio * m_fDt / 1000.0f;
-    }
-    CBaselineTool tool;
-    // Only remembered here: the blow record corrects every channel of a
-    // blow from the earliest rise among them, found anew after an edit.
-    m_nFoundIndex = tool.FindRiseStart(m_Velocity.data(), m_nCount);
-    m_bDriftFound = true;
-    if (m_bDriftApplied) {
-        m_fDriftRemoved = TailValue(m_Velocity, m_nCount, m_nDriftIndex);
-        tool.RemoveTailDrift(m_Velocity.data(), m_nCount, m_nDriftIndex);
     }
     ComputeDisplacementAndZv();
 }
@@ -212,20 +190,11 @@ void CAccelChannel::ApplyVelocityEdit()
     DeriveCurves();
 }
 
-int CAccelChannel::GetDriftIndex() const
+float CAccelChannel::GetOffsetRemoved() const
 {
-    return m_bDriftFound ? m_nFoundIndex : -1;
-}
-
-void CAccelChannel::ApplyDriftCorrection(int index)
-{
-    if (!m_bDriftFound)
-        return;
-    m_nDriftIndex = index;
-    m_bDriftApplied = true;
-    // From the velocity as integrated, which a correction at another index
-    // may already have bent.
-    DeriveCurves();
+    if (m_nOffsetFrom < 0 || m_nCount < 1)
+        return 0.0f;
+    return m_AccelDriftRemoved[static_cast<std::size_t>(m_nOffsetFrom)] / (m_fFactor1 / m_fFactor2);
 }
 
 float CAccelChannel::GetDriftVelocityRemovedAt(int i) const
@@ -237,19 +206,13 @@ float CAccelChannel::GetDriftVelocityRemovedAt(int i) const
     double sum = 0.0;
     for (std::size_t k = 1; k <= static_cast<std::size_t>(i); ++k)
         sum += static_cast<double>(m_AccelDriftRemoved[k]);
-    return DriftVelocityAt(i, sum);
+    return DriftVelocityAt(sum);
 }
 
-float CAccelChannel::DriftVelocityAt(int i, double accelRemovedSum) const
+float CAccelChannel::DriftVelocityAt(double accelRemovedSum) const
 {
     const double ratio = static_cast<double>(m_fFactor1) / static_cast<double>(m_fFactor2);
-    auto removed = static_cast<float>(accelRemovedSum / ratio * static_cast<double>(m_fDt) / 1000.0);
-    // The velocity's own ramp.
-    const int start = GetDriftStart();
-    const int last = m_nCount - 2;
-    if (start >= 0 && i > start && last > start)
-        removed += static_cast<float>(std::min(i, last) - start) / static_cast<float>(last - start) * m_fDriftRemoved;
-    return removed;
+    return static_cast<float>(accelRemovedSum / ratio * static_cast<double>(m_fDt) / 1000.0);
 }
 
 float CAccelChannel::GetDriftZvRemovedAt(int i) const
@@ -275,7 +238,7 @@ std::vector<float> CAccelChannel::GetDriftDisplacementRemoved() const
     double set = 0.0;
     for (int i = 1; i < m_nCount; ++i) {
         accel += static_cast<double>(m_AccelDriftRemoved[static_cast<std::size_t>(i)]);
-        const float velocity = DriftVelocityAt(i, accel);
+        const float velocity = DriftVelocityAt(accel);
         set += static_cast<double>(velocity) * static_cast<double>(m_fDt);
         removed[static_cast<std::size_t>(i)] = static_cast<float>(set);
     }

@@ -11,12 +11,19 @@
 
 // One velocity channel of a blow: the raw samples of an accelerometer scaled
 // by two sensitivities (s1 multiplies, s2 divides), integrated to velocity
-// (m/s, dt in ms) and displacement, with the drift of the tail removed, and
-// the impedance times velocity ZV = v rho c A.
+// (m/s, dt in ms) and displacement, less the accelerometer's drift where the
+// record's end tells it, and the impedance times velocity ZV = v rho c A.
+//
+// The drift correction removes drift, never motion: only a record whose end
+// shows the pile at rest tells an offset the accelerometer took in the
+// impact (CBaselineTool::FindTailDrift), and only that offset is taken off,
+// from where it began. Nothing before the impact's rise moves. A record that
+// ends while the pile still moves is integrated as measured, and says so
+// (EndsBeforeRest): the engineer's wave edits remove a drift by hand.
 //
 // The acceleration stays the measurement with the engineer's edits: it is
 // what the pages show and what the writers and a copy take. The drift
-// corrections are worked out from it at every integration and reach only
+// correction is worked out from it at every integration and reaches only
 // the velocity and what follows from it, so that a record written and read
 // again is corrected alike.
 //
@@ -62,30 +69,23 @@ public:
     const CCurveRef* GetDisplacementCurve() const { return &m_DispRef; }
     const CCurveRef* GetZvCurve() const { return &m_ZvRef; }
 
-    // Where the velocity as last integrated or edited starts to rise; -1
-    // when none has been found.
-    int GetDriftIndex() const;
-    // Removes the velocity's tail drift after index, from the velocity as
-    // integrated, and keeps doing so at every later integration; nothing
-    // until a drift index has been found.
-    void ApplyDriftCorrection(int index);
-    // The velocity (m/s) the drift correction took off the end of the record,
-    // and the sample it ramps up from; 0 and -1 while no correction is
-    // applied. A record that ends while the pile still moves loses that
-    // motion to the correction, along the ramp.
-    float GetDriftRemoved() const { return m_bDriftApplied ? m_fDriftRemoved : 0.0f; }
-    int GetDriftStart() const { return m_bDriftApplied ? m_nDriftIndex : -1; }
-    // The ZV (kN) the drift corrections took off sample i: the ramp taken
-    // off the acceleration of a record that does not end at rest (a curve in
-    // velocity, from the acceleration's rise) and the ramp taken off the
-    // velocity (from the velocity's rise).
+    // The record's end cannot tell the accelerometer's drift from the
+    // pile's motion (the pile still moves, or its end is explained by no
+    // offset taken in the impact): the velocity is worked as measured.
+    bool EndsBeforeRest() const { return m_bValid && m_bEndsBeforeRest; }
+    // The sample the acceleration offset is taken off from and the offset
+    // (in the channel's acceleration units); -1 and 0 where none is.
+    int GetOffsetFrom() const { return m_nOffsetFrom; }
+    float GetOffsetRemoved() const;
+    // The ZV (kN) the drift correction took off sample i: the offset,
+    // integrated from where it began.
     float GetDriftZvRemovedAt(int i) const;
-    // The velocity (m/s) the two corrections took off sample i.
+    // The velocity (m/s) the correction took off sample i.
     float GetDriftVelocityRemovedAt(int i) const;
-    // The displacement (mm) they took off the record's last sample: how far
-    // they moved the set.
+    // The displacement (mm) it took off the record's last sample: how far
+    // it moved the set.
     float GetDriftSetRemoved() const;
-    // The displacement (mm) they took off each sample, count samples.
+    // The displacement (mm) it took off each sample, count samples.
     std::vector<float> GetDriftDisplacementRemoved() const;
 
     CWaveAdjust& GetAccelAdjust() { return m_AccelAdjust; }
@@ -98,9 +98,9 @@ public:
     const float* GetZvData() const { return m_Zv.data(); }
     float GetSensitivity() const { return m_fFactor1; }
     float GetBaseSensitivity() const { return m_fFactor2; }
-    // Whether the acceleration ends at rest (its last two samples within
-    // 1e-5 of 0 as loaded); else its tail drift is removed before it is
-    // integrated.
+    // Whether the acceleration ends in zeros (its last two samples within
+    // 1e-5 of 0 as loaded): the recording states rest, and no offset is
+    // looked for.
     bool IsTailAtRest() const { return m_bTailAtRest; }
 
 private:
@@ -108,13 +108,13 @@ private:
     void Load(const float* raw, float s1alt, float s2alt);
     void Integrate();
     // The acceleration the velocity is integrated from: the scaled curve,
-    // less its tail drift when it does not end at rest.
+    // less the offset its end at rest tells.
     void CorrectAcceleration();
     void DeriveCurves();
     void ComputeDisplacementAndZv();
-    // The velocity (m/s) the corrections took off sample i, given the
-    // acceleration the correction took off samples 1..i summed.
-    float DriftVelocityAt(int i, double accelRemovedSum) const;
+    // The velocity (m/s) the correction took off a sample, given the
+    // acceleration it took off the samples from 1 to it, summed.
+    float DriftVelocityAt(double accelRemovedSum) const;
 
     CWaveAdjust m_AccelAdjust;
     CWaveAdjust m_VelAdjust;
@@ -134,18 +134,12 @@ private:
     std::array<float, kMaxSamples> m_Displacement{};
     std::array<float, kMaxSamples> m_Zv{};
     bool m_bTailAtRest = true;
-    bool m_bDriftFound = false;
-    // The velocity's rise as last found, and the index its correction
-    // ramps from.
-    int m_nFoundIndex = -1;
-    int m_nDriftIndex = -1;
-    bool m_bDriftApplied = false;
-    float m_fDriftRemoved = 0.0f;
+    bool m_bEndsBeforeRest = false;
+    int m_nOffsetFrom = -1;
     // s1 / s2 as the scaled curve was loaded with them.
     float m_fLoadedRatio = 1.0f;
     // What the last integration's correction took off each sample of the
-    // scaled acceleration (a curve that does not end at rest); all 0
-    // otherwise.
+    // scaled acceleration; all 0 where it took nothing off.
     std::array<float, kMaxSamples> m_AccelDriftRemoved{};
     // What the correction took off at the last integration, which the sum
     // holds; and, after an edit of the velocity, what the sum lacks of the

@@ -153,7 +153,6 @@ CBlowRecord& CBlowRecord::operator=(const CBlowRecord& other)
         accel.SetData(accelRaw, accelRaw != nullptr ? n : 0, m_fDt, m_fRho, m_fC, m_fArea, s1, s2,
                       -1.0f, -1.0f);
     }
-    AlignDrift();
     UpdateDerivedCurves();
     BindDerivedCurves();
     return *this;
@@ -212,7 +211,6 @@ void CBlowRecord::SetAccelData(const ChannelSamples& raw, const ChannelFactors& 
         m_Accel[k].SetData(raw[k], m_nCount, m_fDt, m_fRho, m_fC, m_fArea, s1[k], s2[k], s1alt[k],
                            s2alt[k]);
     }
-    AlignDrift();
 }
 
 void CBlowRecord::SetAccelDataEx(int mode, const ChannelSamples& raw, const ChannelFactors& s1,
@@ -222,28 +220,6 @@ void CBlowRecord::SetAccelDataEx(int mode, const ChannelSamples& raw, const Chan
     for (std::size_t k = 0; k < kChannels; ++k) {
         m_Accel[k].SetDataEx(mode, raw[k], m_nCount, m_fDt, m_fRho, m_fC, m_fArea, s1[k], s2[k],
                              s1alt[k], s2alt[k]);
-    }
-    AlignDrift();
-}
-
-void CBlowRecord::AlignDrift()
-{
-    // All velocities of a blow are corrected from the same sample, the
-    // earliest rise among the channels, so that they stay comparable; after
-    // an edit from the rises of the edited velocities, as the edited blow
-    // written and read again is corrected. A channel that recorded nothing
-    // has no rise: its index (0) would move every other channel's
-    // correction back to the first sample.
-    int first = 9999999;
-    for (const CAccelChannel& ch : m_Accel) {
-        if (ch.IsMeasured() && ch.GetDriftIndex() >= 0)
-            first = std::min(first, ch.GetDriftIndex());
-    }
-    if (first < 0 || first >= m_nCount)
-        return;
-    for (CAccelChannel& ch : m_Accel) {
-        if (ch.IsValid())
-            ch.ApplyDriftCorrection(first);
     }
 }
 
@@ -458,14 +434,12 @@ void CBlowRecord::ApplySelectedAdjust()
     switch (m_cSelKind) {
     case 'A':
         m_Accel[U(m_nSelChannel)].Rescale();
-        AlignDrift();
         break;
     case 'F':
         m_Strain[U(m_nSelChannel)].Rescale();
         break;
     case 'V':
         m_Accel[U(m_nSelChannel)].ApplyVelocityEdit();
-        AlignDrift();
         break;
     default:
         break;
@@ -475,7 +449,6 @@ void CBlowRecord::ApplySelectedAdjust()
 void CBlowRecord::FilterAccelChannels(float highPassHz, float lowPassHz)
 {
     FilterChannels(m_Accel, &CAccelChannel::GetAccelAdjust, highPassHz, lowPassHz);
-    AlignDrift();
 }
 
 void CBlowRecord::FilterStrainChannels(float highPassHz, float lowPassHz)
@@ -487,13 +460,11 @@ void CBlowRecord::FilterOffAll(bool keep)
 {
     ForEachFilteringAdjust(m_Strain, m_Accel,
                            [keep](CWaveAdjust& adjust) { adjust.FilterOff(keep); });
-    AlignDrift();
 }
 
 void CBlowRecord::UndoFiltersAll()
 {
     ForEachFilteringAdjust(m_Strain, m_Accel, [](CWaveAdjust& adjust) { adjust.UndoFilter(); });
-    AlignDrift();
 }
 
 void DetectMatchWindows(MatchWindows& windows, const float* samples, float L, float c, float dt,

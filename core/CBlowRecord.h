@@ -67,8 +67,8 @@ public:
     void SetStrainDataEx(int mode, const ChannelSamples& raw, const ChannelFactors& k1,
                          const ChannelFactors& k2, const ChannelFactors& k1alt,
                          const ChannelFactors& k2alt);
-    // Loads the four acceleration channels, then corrects every velocity's
-    // drift from the earliest rise among them.
+    // Loads the four acceleration channels; each removes its own drift
+    // where its record's end tells it.
     void SetAccelData(const ChannelSamples& raw, const ChannelFactors& s1,
                       const ChannelFactors& s2, const ChannelFactors& s1alt,
                       const ChannelFactors& s2alt);
@@ -135,7 +135,6 @@ private:
     static bool IsChannel(int k) { return k >= 0 && k < kChannels; }
     float* Slot(int slot) { return m_Derived[static_cast<std::size_t>(slot)].data(); }
     void BindDerivedCurves();
-    void AlignDrift();
     void AverageOf(int slot, const float* const* curves, int n);
     void Energy(int slot, int forceSlot, int velocitySlot);
     void Displacement(int slot, int velocitySlot);

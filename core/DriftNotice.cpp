@@ -12,20 +12,6 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
-
-// How far the correction moved ZV by 2L/c, in kN and in per cent of its
-// peak: the figures every notice of it gives.
-std::string ZvMovedFigures(const DriftNotice& notice, bool chinese)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, chinese ? "%.0f kN（峰值的 %.0f%%）" : "%.0f kN (%.0f %% of its peak)",
-                  static_cast<double>(notice.zvMoved), 100.0 * static_cast<double>(notice.share));
-    return text;
-}
-
-} // namespace
-
 DriftNotice FindDriftNotice(const CBlowRecord& blow, const CCaseCalc& calc)
 {
     DriftNotice notice;
@@ -33,6 +19,7 @@ DriftNotice FindDriftNotice(const CBlowRecord& blow, const CCaseCalc& calc)
     for (int i = 0; i < zv.GetCount(); ++i)
         notice.zvPeak = std::max(notice.zvPeak, std::fabs(zv.ValueAt(i)));
     const int at = calc.GetReflectIndex();
+    bool moving = false;
     float sum = 0.0f;
     float atEnd = 0.0f;
     float tail = 0.0f;
@@ -43,6 +30,7 @@ DriftNotice FindDriftNotice(const CBlowRecord& blow, const CCaseCalc& calc)
         const CAccelChannel* ch = blow.GetAccelChannel(k);
         if (ch == nullptr || !ch->IsMeasured())
             continue;
+        moving = moving || ch->EndsBeforeRest();
         sum += ch->GetDriftZvRemovedAt(at);
         const std::vector<float> removed = ch->GetDriftDisplacementRemoved();
         if (!removed.empty()) {
@@ -56,6 +44,7 @@ DriftNotice FindDriftNotice(const CBlowRecord& blow, const CCaseCalc& calc)
         }
         ++channels;
     }
+    notice.mayEndBeforeRest = moving;
     if (channels > 0) {
         notice.setMovedAtEnd = atEnd / static_cast<float>(channels);
         notice.setMovedTail = tail / static_cast<float>(channels);
@@ -64,7 +53,6 @@ DriftNotice FindDriftNotice(const CBlowRecord& blow, const CCaseCalc& calc)
         return notice;
     notice.zvMoved = std::fabs(sum / static_cast<float>(channels));
     notice.share = notice.zvMoved / notice.zvPeak;
-    notice.mayEndBeforeRest = std::isfinite(notice.share) && notice.share > kDriftNoticeShare;
     return notice;
 }
 
@@ -72,11 +60,10 @@ std::string DriftNoticeText(const DriftNotice& notice, bool chinese)
 {
     if (!notice.mayEndBeforeRest)
         return {};
-    const std::string figures = ZvMovedFigures(notice, chinese);
     if (chinese)
-        return "记录可能在桩停止运动之前结束：速度漂移修正在 2L/c 处使 ZV 改变了 " + figures + "。";
-    return "The record may end before the pile came to rest: the velocity drift correction moved ZV by " + figures
-           + " by 2L/c.";
+        return "记录可能在桩停止运动之前结束：速度按实测计算，未作漂移修正。";
+    return "The record may end before the pile came to rest: its velocity is worked as measured, without a drift "
+           "correction.";
 }
 
 bool IsNoSet(float dfn)
@@ -91,7 +78,13 @@ std::string DriftSetNote(float dfn, const DriftNotice& notice, bool lastSample, 
     const double moved = static_cast<double>(setMoved);
     const bool corrected = std::fabs(setMoved) >= 0.005f;
     if (IsNoSet(dfn)) {
-        if (chinese && corrected)
+        if (chinese && notice.mayEndBeforeRest)
+            std::snprintf(text, sizeof text, "* DFN 小于 0：不是贯入度（打入的桩不会上升）：记录可能在桩停止运动之前结束。");
+        else if (notice.mayEndBeforeRest)
+            std::snprintf(text, sizeof text,
+                          "* DFN below 0: no set (a driven pile does not come up): the record may end before the pile "
+                          "came to rest.");
+        else if (chinese && corrected)
             std::snprintf(text, sizeof text, "* DFN 小于 0：不是贯入度（打入的桩不会上升）：速度漂移修正使其改变了 %.2f mm。",
                           -moved);
         else if (chinese)
@@ -123,64 +116,48 @@ std::string DriftCapacityNote(const DriftNotice& notice, bool chinese)
 {
     if (!notice.mayEndBeforeRest)
         return NoCapacityNote(chinese);
-    const std::string figures = ZvMovedFigures(notice, chinese);
     if (chinese)
-        return "* 小于 0：不是承载力：速度漂移修正在 2L/c 处使 ZV 改变了 " + figures + "，或阻尼系数 Jc 对本次锤击过大。";
-    return "* Below 0: not a capacity: the velocity drift correction moved ZV by " + figures
-           + " by 2L/c, or the damping factor Jc is too high for this blow.";
+        return "* 小于 0：不是承载力：阻尼系数 Jc 对本次锤击过大，或记录可能在桩停止运动之前结束，含有未修正的漂移。";
+    return "* Below 0: not a capacity: the damping factor Jc is too high for this blow, or the record, which may end "
+           "before the pile came to rest, holds a drift no correction took off.";
 }
 
 std::string DriftIntegrityNote(const DriftNotice& notice, bool chinese)
 {
     if (!notice.mayEndBeforeRest)
         return {};
-    char text[320];
-    const double percent = 100.0 * static_cast<double>(notice.share);
     if (chinese)
-        std::snprintf(text, sizeof text,
-                      "完整性由速度漂移修正改变了 %.0f%% 的 ZV 读出：其缺陷可能来自修正而非桩身。", percent);
-    else
-        std::snprintf(text, sizeof text,
-                      "The integrity is read on a ZV the velocity drift correction moved by %.0f %% of its peak: a "
-                      "defect it reads may be the correction's, not the pile's.",
-                      percent);
-    return text;
+        return "完整性在未作漂移修正的 ZV 上读出（记录可能在桩停止运动之前结束）：其缺陷可能来自加速度计的漂移而非桩身。";
+    return "The integrity is read on a ZV with no drift correction (the record may end before the pile came to rest): "
+           "a defect it reads may be the accelerometer's drift, not the pile's.";
 }
 
 std::string DriftFitNote(const DriftNotice& notice, bool chinese)
 {
-    if (!(std::isfinite(notice.share) && notice.share > kDriftFitShare))
+    if (!notice.mayEndBeforeRest)
         return {};
-    const std::string figures = ZvMovedFigures(notice, chinese);
     if (chinese)
-        return "速度漂移修正在 2L/c 处使 ZV 改变了 " + figures
-               + "，超出拟合所能区分的范围：拟合的是修正后的曲线，土参数可能相差同样多。";
-    return "The velocity drift correction moved ZV by " + figures
-           + " by 2L/c, more than a fit can tell from the soil: the fit matched the corrected waves, and its soil "
-             "may be off by as much.";
+        return "记录可能在桩停止运动之前结束：拟合的是实测曲线，未作漂移修正，其土参数和静载试验带有记录中的任何漂移。";
+    return "The record may end before the pile came to rest: the fit matched the waves as measured, without a drift "
+           "correction, and its soil and load test carry any drift the record holds.";
 }
 
 std::string DriftNoticeBlowsText(const std::vector<BlowDriftNotice>& blows, bool chinese)
 {
     std::vector<int> named;
-    const DriftNotice* largest = nullptr;
     for (const BlowDriftNotice& b : blows) {
-        if (!b.notice.mayEndBeforeRest)
-            continue;
-        named.push_back(b.blow);
-        if (largest == nullptr || b.notice.share > largest->share)
-            largest = &b.notice;
+        if (b.notice.mayEndBeforeRest)
+            named.push_back(b.blow);
     }
-    if (largest == nullptr)
+    if (named.empty())
         return {};
     const std::string list = BlowRunsText(named, chinese);
     // The list may be long (a record holds up to 2,000 blows): the
     // sentence is built around it, not printed into a fixed buffer.
-    const std::string figures = ZvMovedFigures(*largest, chinese);
     if (chinese)
-        return "锤击 " + list + " 的记录可能在桩停止运动之前结束：速度漂移修正在 2L/c 处使 ZV 改变了最多 " + figures + "。";
+        return "锤击 " + list + " 的记录可能在桩停止运动之前结束：速度按实测计算，未作漂移修正。";
     const bool one = named.size() == 1;
     return (one ? "The record of blow " : "The records of blows ") + list +
-           " may end before the pile came to rest: the velocity drift correction moved ZV by up to " + figures
-           + " by 2L/c.";
+           " may end before the pile came to rest: " + (one ? "its velocity is" : "their velocities are") +
+           " worked as measured, without a drift correction.";
 }

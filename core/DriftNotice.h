@@ -8,18 +8,20 @@
 class CBlowRecord;
 class CCaseCalc;
 
-// The velocity drift correction brings the end of a record to rest along a
-// ramp from the rise. A record that ends while the pile still moves (cut
-// short, or a pile that rebounds slowly) loses that motion to the ramp, and
-// the ramp reaches back into the blow: ZV rises before the toe's answer is
-// back, and every value read from it with it. The correction stays as it
-// is; this says how far it moved ZV by the time the toe's reflection is
-// back (t1 + 2L/c, where it has moved furthest before the values the CASE
-// method and the signal matching read most).
+// The velocity drift correction takes off an offset the accelerometer took
+// in the impact, and only where the record's end shows the pile at rest and
+// so tells the offset. A record that ends while the pile still moves (cut
+// short, or a pile that comes to rest slowly) cannot tell a drift from the
+// pile's motion: it is worked as measured, and every value read from its
+// velocity (VMX, EMX, ETR, DMX, DFN, a fit and its load test) says so.
 struct DriftNotice {
-    float zvMoved = 0.0f; // kN, averaged over the channels that measured the blow
+    // kN, averaged over the channels that measured the blow: how far the
+    // correction moved ZV by the toe's reflection (t1 + 2L/c).
+    float zvMoved = 0.0f;
     float zvPeak = 0.0f;  // kN, the largest ZV of the blow
     float share = 0.0f;   // zvMoved / zvPeak
+    // A channel that measured the blow ends before the pile came to rest:
+    // its velocity is worked as measured, with no drift correction.
     bool mayEndBeforeRest = false;
     // mm, averaged over the same channels: what the corrections took off
     // the set, read as DFN is (the displacement's last sample, or the mean
@@ -30,17 +32,10 @@ struct DriftNotice {
     float SetMoved(bool lastSample) const { return lastSample ? setMovedAtEnd : setMovedTail; }
 };
 
-// A correction that moves ZV by more than this share of its peak by t1 +
-// 2L/c says that the record ended before the pile came to rest. An
-// accelerometer's offset that drifts the velocity by 0.02 m/s over a record
-// of 50 ms moves a blow of 5,000 kN by a few kN by then, well under 1 %; a
-// record of a 42 m pipe cut at 51 ms while its head still moves, by 8 %.
-constexpr float kDriftNoticeShare = 0.03f;
-
 DriftNotice FindDriftNotice(const CBlowRecord& blow, const CCaseCalc& calc);
 
-// "The record may end before the pile came to rest: ..." ; empty when it
-// does not.
+// "The record may end before the pile came to rest: its velocity is worked
+// as measured, ..."; empty when it ends at rest.
 std::string DriftNoticeText(const DriftNotice& notice, bool chinese);
 
 // What the corrections did to the set DFN (mm), a sentence; empty where
@@ -56,26 +51,18 @@ constexpr float kDriftSetShare = 0.25f;
 // Whether a DFN is no set: below 0 by more than its two decimals show.
 bool IsNoSet(float dfn);
 
-// Why a static capacity below 0 is none, where the correction moved ZV so
-// far that the record may end before the pile came to rest: the correction
-// first, then a Jc too high for the blow. The plain note otherwise.
+// Why a static capacity below 0 is none: a Jc too high for the blow, and on
+// a record that ends before rest, the drift it may hold. The plain note
+// otherwise.
 std::string DriftCapacityNote(const DriftNotice& notice, bool chinese);
 
 // Where the correction gives notice: that the integrity reading (a BETA
 // below 1, a defect) is read on the ZV it moved; empty otherwise.
 std::string DriftIntegrityNote(const DriftNotice& notice, bool chinese);
 
-// Where the correction moved ZV by 2L/c by more than kDriftFitShare of its
-// peak: that a fit matched the waves it moved, by more than a fit can tell
-// apart from the soil; empty otherwise.
+// On a record that ends before rest: that a fit matched the waves as
+// measured, with no drift correction; empty otherwise.
 std::string DriftFitNote(const DriftNotice& notice, bool chinese);
-// A fit answers a smaller move of ZV than the CASE values do: it spreads
-// the move over the soil along the pile. The bed's piles cut while they
-// still move fit to totals within about 1 % of the same piles recorded to
-// rest where the corrections move ZV by 1.1 % of its peak or less (B01,
-// B08, B10, B13), but 7.4 % off where they move ZV by 1.8 % (B05) and 9.2 %
-// by 2.6 % (B25).
-constexpr float kDriftFitShare = 0.015f;
 
 // A blow of a driving record and its notice.
 struct BlowDriftNotice {
@@ -85,6 +72,6 @@ struct BlowDriftNotice {
 
 // The notice of a table of blows, one sentence for all: "The records of
 // blows 3, 7, 12–19 may end before the pile came to rest: ..." ("The record
-// of blow 3" for one; a run of blows by its ends) with the largest move
-// among them; empty when none of them gives notice.
+// of blow 3" for one; a run of blows by its ends); empty when none of them
+// gives notice.
 std::string DriftNoticeBlowsText(const std::vector<BlowDriftNotice>& blows, bool chinese);

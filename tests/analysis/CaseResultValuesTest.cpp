@@ -287,9 +287,12 @@ TEST(CaseValueTables, ADfnBelow0IsMarkedAsNoSetWithItsReason)
     DriftNotice moved;
     moved.setMovedTail = 5.0f;
     moved.setMovedAtEnd = 5.0f;
+    DriftNotice endsBeforeRest;
+    endsBeforeRest.mayEndBeforeRest = true;
     const std::pair<DriftNotice, const char*> cases[] = {
         {DriftNotice(), "the velocity record drifts."},
         {moved, "the velocity drift correction moved it by -5.00 mm."},
+        {endsBeforeRest, "the record may end before the pile came to rest."},
     };
     for (const auto& [notice, reason] : cases) {
         SCOPED_TRACE(reason);

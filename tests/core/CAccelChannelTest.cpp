@@ -24,7 +24,8 @@ float At(CCurveRef* ref, int i)
     return ref->GetSeries()->ValueAt(i);
 }
 
-// a on samples 1..n, then zeros to the end: at rest at its tail.
+// a on samples 1..n, then zeros to the end: the recording ends in zeros
+// while the velocity holds its pulse.
 std::vector<float> Block(float a, int n, int count)
 {
     std::vector<float> v(static_cast<std::size_t>(count), 0.0f);
@@ -45,8 +46,36 @@ protected:
     std::unique_ptr<CAccelChannel> ch = std::make_unique<CAccelChannel>();
 };
 
+// A pile that comes to rest: a for ten samples from start, -a for the next
+// ten, then nothing; plus an accelerometer offset from the impact's peak
+// (start) on.
+std::vector<float> PulseToRest(float a, int start, int count, float offset = 0.0f)
+{
+    std::vector<float> v(static_cast<std::size_t>(count), 0.0f);
+    for (int i = start; i < count; ++i)
+        v[static_cast<std::size_t>(i)] = offset;
+    for (int i = start; i < start + 10; ++i) {
+        v[static_cast<std::size_t>(i)] += a;
+        v[static_cast<std::size_t>(i + 10)] -= a;
+    }
+    return v;
+}
+
+// The velocity the samples integrate to as measured, m/s.
+double MeasuredVelocity(const std::vector<float>& raw, int i)
+{
+    double sum = 0.0;
+    for (int k = 1; k <= i; ++k)
+        sum += static_cast<double>(raw[static_cast<std::size_t>(k)]);
+    return sum * static_cast<double>(kDt) / 1000.0;
+}
+
 } // namespace
 
+// The impact starts after the last sample at or below 5 % of its peak,
+// walking back from the peak: an acceleration that jumps to its peak in one
+// sample starts at the sample before it, and noise before the blow never
+// moves the start to the record's first sample.
 TEST(CBaselineToolTest, FindRiseStart)
 {
     struct Case {
@@ -57,11 +86,12 @@ TEST(CBaselineToolTest, FindRiseStart)
     const Case cases[] = {
         {"flat", {1, 1, 1, 1}, 0},
         {"peak first", {5, 1, 2, 3}, 0},
-        {"peak at 1", {0, 5, 1, 2}, 0},
-        // peak 8 at 4: threshold 2, the first rise above it is 1 -> 4 at 3
-        {"rise after a creep", {0, 0.5f, 1, 4, 8, 3}, 3},
-        // rise of exactly the threshold does not count
-        {"rise equal to threshold", {0, 2, 4, 6, 8, 0}, 0},
+        {"rise in one sample", {0, 0, 0, 0, 8, 3}, 3},
+        // threshold 0.4: 0.1 at 1 is the last sample below it
+        {"rise over several", {0, 0.1f, 1, 4, 8, 3}, 1},
+        // 5 % of 8 is 0.4: noise up to 0.35 either way stays before the rise
+        {"after noise at rest", {0.3f, -0.3f, 0.35f, -0.2f, 0.35f, 0, 8, 3}, 5},
+        {"nothing above 0", {0, -1, -2}, 0},
         {"empty", {}, 0},
     };
     CBaselineTool tool;
@@ -71,33 +101,64 @@ TEST(CBaselineToolTest, FindRiseStart)
     }
 }
 
-TEST(CBaselineToolTest, RemoveTailDriftRampsSampleBeforeLastToZero)
+// What a record's end says of its drift: a pile at rest tells the offset
+// the accelerometer took in the impact and where it began; a pile still
+// moving, or an end no offset from the impact explains, tells nothing.
+TEST(CBaselineToolTest, FindTailDriftTellsAnOffsetOnlyFromARecordAtRest)
 {
+    constexpr int n = 600;
+    std::vector<float> decelerating = PulseToRest(100.0f, 50, n);
+    // The pile still moves down at the end, slowing steadily: a straight
+    // velocity too, but one that reaches 0 only after the record.
+    for (int i = 60; i < n; ++i)
+        decelerating[static_cast<std::size_t>(i)] = -1.0f;
+    std::vector<float> swinging = PulseToRest(100.0f, 50, n);
+    for (int i = 70; i < n; ++i)
+        swinging[static_cast<std::size_t>(i)] = 40.0f * std::sin(static_cast<float>(i - 70) * 0.05f);
+    std::vector<float> lateShift = PulseToRest(100.0f, 50, n);
+    for (int i = 300; i < n; ++i)
+        lateShift[static_cast<std::size_t>(i)] = 0.5f;
+    std::vector<float> movingAtEnd(static_cast<std::size_t>(n), 0.0f);
+    for (int i = 50; i < 60; ++i)
+        movingAtEnd[static_cast<std::size_t>(i)] = 100.0f;
+    struct Case {
+        const char* name;
+        std::vector<float> x;
+        bool endsInZeros;
+        bool atRest;
+        int from;
+        float offset;
+    };
+    const Case cases[] = {
+        {"at rest, no offset", PulseToRest(100.0f, 50, n), true, true, -1, 0.0f},
+        {"at rest, offset 0.5", PulseToRest(100.0f, 50, n, 0.5f), false, true, 50, 0.5f},
+        {"at rest, offset -3", PulseToRest(100.0f, 50, n, -3.0f), false, true, 50, -3.0f},
+        {"ends in zeros still moving", movingAtEnd, true, false, -1, 0.0f},
+        {"decelerating at the end", decelerating, false, false, -1, 0.0f},
+        {"swinging at the end", swinging, false, false, -1, 0.0f},
+        {"offset long after the impact", lateShift, false, false, -1, 0.0f},
+    };
     CBaselineTool tool;
-    std::vector<float> x{3, 1, 2, 3, 4, 9};
-    tool.RemoveTailDrift(x.data(), 6, 0);
-    // ramp 0, 1, 2, 3, 4 over samples 0..4 (4 is the value of sample 4)
-    EXPECT_EQ(x, (std::vector<float>{3, 0, 0, 0, 0, 0}));
-
-    const std::vector<float> y{1, 2, 3, 4};
-    for (int start : {-1, 3, 4}) {
-        std::vector<float> z = y;
-        tool.RemoveTailDrift(z.data(), 4, start);
-        EXPECT_EQ(z, y) << "start " << start;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int rise = tool.FindRiseStart(c.x.data(), n);
+        EXPECT_EQ(rise, 49);
+        const CBaselineTool::TailDrift drift = tool.FindTailDrift(c.x.data(), n, rise, kDt, c.endsInZeros);
+        EXPECT_EQ(drift.atRest, c.atRest);
+        EXPECT_EQ(drift.from, c.from);
+        EXPECT_NEAR(drift.offset, c.offset, 1e-4f);
     }
-    // Starting at the sample before the last: nothing to ramp, but the last
-    // sample is still tied to it.
-    std::vector<float> z = y;
-    tool.RemoveTailDrift(z.data(), 4, 2);
-    EXPECT_EQ(z, (std::vector<float>{1, 2, 3, 3}));
 }
 
+// A recording that ends in zeros is integrated as it stands; a velocity
+// that holds its pulse to the end says the pile still moves.
 TEST_F(CAccelChannelTest, TailAtRestIsIntegratedUnchanged)
 {
     // 100 m/s^2 for 10 samples of 0.1 ms: the velocity rises by 0.01 m/s a sample.
     Load(Block(100.0f, 10, 200), 2.0f, 4.0f);
     ASSERT_TRUE(ch->IsValid());
     EXPECT_TRUE(ch->IsTailAtRest());
+    EXPECT_TRUE(ch->EndsBeforeRest());
     EXPECT_FLOAT_EQ(ch->GetScaledData()[5], 50.0f);
     EXPECT_FLOAT_EQ(At(ch->GetAccelCurve(), 5), 100.0f);
     EXPECT_FLOAT_EQ(At(ch->GetVelocityCurve(), 0), 0.0f);
@@ -108,105 +169,83 @@ TEST_F(CAccelChannelTest, TailAtRestIsIntegratedUnchanged)
     // displacement: (0.01 + ... + 0.1) * 0.1 + 0.1 * 0.1 per later sample
     EXPECT_NEAR(At(ch->GetDisplacementCurve(), 10), 0.055f, 1e-6f);
     EXPECT_NEAR(At(ch->GetDisplacementCurve(), 20), 0.155f, 1e-6f);
-    // The velocity's drift start is found but not removed until the record
-    // says from where (v[199] above is still the full 0.1).
-    EXPECT_GE(ch->GetDriftIndex(), 0);
 
-    // Within 1e-5 of zero counts as at rest too, and such a tail is kept as
-    // it is rather than ramped to exactly 0.
-    std::vector<float> nearRest = Block(100.0f, 10, 200);
+    // Within 1e-5 of zero counts as ending in zeros too, and such a tail is
+    // kept as it is rather than made exactly 0.
+    std::vector<float> nearRest = PulseToRest(100.0f, 10, 200);
     nearRest[198] = 8e-6f;
     nearRest[199] = -8e-6f;
     Load(nearRest);
     EXPECT_TRUE(ch->IsTailAtRest());
+    EXPECT_FALSE(ch->EndsBeforeRest());
     EXPECT_EQ(ch->GetScaledData()[198], 8e-6f);
     EXPECT_EQ(ch->GetScaledData()[199], -8e-6f);
 }
 
-// The acceleration keeps the recorded samples; the velocity is integrated
-// from them with their tail drift removed.
-TEST_F(CAccelChannelTest, ConstantAccelerationLosesItsTailDriftOnlyInTheVelocity)
+// Records whose end does not show the pile at rest are worked as measured,
+// whatever their length: no impact to judge from (a constant
+// acceleration), a pile still moving at the end, an end no offset from the
+// impact explains. Nothing is taken off and the channel says so.
+TEST_F(CAccelChannelTest, ARecordThatEndsBeforeRestIsWorkedAsMeasured)
 {
-    Load(std::vector<float>(1000, 1.0f));
-    EXPECT_FALSE(ch->IsTailAtRest());
-    for (int i : {0, 1, 499, 997, 998, 999}) {
-        EXPECT_EQ(ch->GetScaledData()[i], 1.0f) << "sample " << i;
-        EXPECT_EQ(At(ch->GetAccelCurve(), i), 1.0f) << "sample " << i;
+    std::vector<float> moving = PulseToRest(100.0f, 50, 400);
+    for (std::size_t i = 70; i < moving.size(); ++i)
+        moving[i] = 0.5f + 0.001f * static_cast<float>(i); // still moving, and faster
+    for (const std::vector<float>& raw : {std::vector<float>(1000, 1.0f), moving}) {
+        for (const int count : {static_cast<int>(raw.size()), static_cast<int>(raw.size()) - 37}) {
+            SCOPED_TRACE(count);
+            ch->SetData(raw.data(), count, kDt, kRho, kC, kArea, 1.0f, 1.0f, -1.0f, -1.0f);
+            EXPECT_TRUE(ch->EndsBeforeRest());
+            EXPECT_EQ(ch->GetOffsetFrom(), -1);
+            for (int i : {0, 1, 60, 300, count - 1}) {
+                EXPECT_EQ(At(ch->GetAccelCurve(), i), raw[static_cast<std::size_t>(i)]) << i;
+                EXPECT_NEAR(At(ch->GetVelocityCurve(), i), MeasuredVelocity(raw, i), 1e-6) << i;
+                EXPECT_EQ(ch->GetDriftZvRemovedAt(i), 0.0f) << i;
+            }
+            EXPECT_EQ(ch->GetDriftSetRemoved(), 0.0f);
+        }
     }
-    // v[i] = dt/1000 * sum_{j=1..i} (1 - j/998)
-    for (int i : {1, 100, 500, 998, 999}) {
-        const int k = i > 998 ? 998 : i;
-        const double expected = 1e-4 * (k - k * (k + 1) / 1996.0);
-        EXPECT_NEAR(At(ch->GetVelocityCurve(), i), expected, 5e-6) << "sample " << i;
-    }
 }
 
-TEST_F(CAccelChannelTest, AnyOtherTailIsBroughtToZeroBeforeIntegration)
+// An offset the accelerometer took in the impact, on a record that comes to
+// rest, is taken off from where it began, and only from there: the
+// velocity before the impact is the measured one, the pulse's top and the
+// rest are the pile's own, and it holds through later integrations. What
+// the correction took off each sample's velocity and ZV and the set is the
+// record integrated as it stands less what the channel keeps.
+TEST_F(CAccelChannelTest, AnOffsetOnARecordAtRestIsTakenOffFromTheImpact)
 {
-    std::vector<float> raw = Block(10.0f, 20, 300);
-    for (std::size_t i = 20; i < raw.size(); ++i)
-        raw[i] = 0.01f * static_cast<float>(i);
+    const std::vector<float> raw = PulseToRest(100.0f, 50, 400, 0.8f);
     Load(raw);
-    EXPECT_EQ(ch->GetScaledData()[299], 2.99f);
-    // The velocity's steps are the corrected acceleration x dt / 1000: its
-    // last two samples 0, the ramp anchored at the rise start (0 here: the
-    // peak is sample 1).
-    const auto step = [this](int i) { return At(ch->GetVelocityCurve(), i) - At(ch->GetVelocityCurve(), i - 1); };
-    EXPECT_NEAR(step(298), 0.0f, 1e-9f);
-    EXPECT_NEAR(step(299), 0.0f, 1e-9f);
-    EXPECT_NEAR(step(1), 9.99e-4f, 1e-8f); // (10 - 1 * 2.98 / 298) * 0.1 / 1000
-}
-
-TEST_F(CAccelChannelTest, DriftCorrectionHoldsThroughLaterIntegrations)
-{
-    std::vector<float> raw = Block(100.0f, 10, 200);
-    raw[100] = 5.0f; // a step that leaves the velocity drifting after the pulse
-    Load(raw);
-    const int index = ch->GetDriftIndex();
-    ASSERT_GE(index, 0);
-    ch->ApplyDriftCorrection(index);
-    EXPECT_NEAR(At(ch->GetVelocityCurve(), 198), 0.0f, 1e-7f);
-    EXPECT_NEAR(At(ch->GetDisplacementCurve(), 199) - At(ch->GetDisplacementCurve(), 198), 0.0f, 1e-7f);
-
-    ch->SetSensitivity(2.0f);
-    EXPECT_NEAR(At(ch->GetVelocityCurve(), 198), 0.0f, 1e-7f);
-    ch->Rescale();
-    EXPECT_NEAR(At(ch->GetVelocityCurve(), 198), 0.0f, 1e-7f);
-}
-
-// A pulse on a record cut while the pile still moves: the acceleration
-// does not end at rest, so both corrections act (its ramp off the
-// acceleration, a curve in velocity, and then the velocity's own ramp). What
-// they took off each sample's velocity and ZV and off the set is what the
-// record integrated as it stands gives less what the channel keeps: sums of
-// the raw samples, worked out here, against the channel's curves.
-TEST_F(CAccelChannelTest, SaysWhatTheDriftCorrectionsTookOffVelocityZvAndSet)
-{
-    std::vector<float> raw = Block(100.0f, 10, 400);
-    for (std::size_t i = 11; i < raw.size(); ++i)
-        raw[i] = 0.5f + 0.001f * static_cast<float>(i); // still moving, and faster
-    Load(raw);
-    ASSERT_FALSE(ch->IsTailAtRest());
-    ch->ApplyDriftCorrection(ch->GetDriftIndex());
-    double velocity = 0.0;
+    EXPECT_FALSE(ch->EndsBeforeRest());
+    EXPECT_EQ(ch->GetOffsetFrom(), 50);
+    EXPECT_FLOAT_EQ(ch->GetOffsetRemoved(), 0.8f);
+    const auto expectThePilesOwn = [this] {
+        for (int i = 0; i < 50; ++i)
+            ASSERT_EQ(At(ch->GetVelocityCurve(), i), 0.0f) << i;
+        EXPECT_NEAR(At(ch->GetVelocityCurve(), 59), 0.1f, 1e-6f);
+        EXPECT_NEAR(At(ch->GetVelocityCurve(), 399), 0.0f, 1e-6f);
+    };
+    expectThePilesOwn();
     double set = 0.0;
     for (int i = 1; i < static_cast<int>(raw.size()); ++i) {
-        velocity += static_cast<double>(raw[static_cast<std::size_t>(i)]) * static_cast<double>(kDt) / 1000.0;
-        set += velocity * static_cast<double>(kDt);
-        const double removed = velocity - static_cast<double>(At(ch->GetVelocityCurve(), i));
+        set += MeasuredVelocity(raw, i) * static_cast<double>(kDt);
+        const double removed = MeasuredVelocity(raw, i) - static_cast<double>(At(ch->GetVelocityCurve(), i));
         if (i % 50 == 0 || i == 399) {
-            EXPECT_NEAR(ch->GetDriftVelocityRemovedAt(i), removed, 1e-5 + 1e-4 * std::fabs(removed)) << i;
+            EXPECT_NEAR(ch->GetDriftVelocityRemovedAt(i), removed, 1e-6 + 1e-4 * std::fabs(removed)) << i;
             const double zv = removed * static_cast<double>(kZ);
-            EXPECT_NEAR(ch->GetDriftZvRemovedAt(i), zv, 1e-2 + 1e-4 * std::fabs(zv)) << i;
+            EXPECT_NEAR(ch->GetDriftZvRemovedAt(i), zv, 1e-3 + 1e-4 * std::fabs(zv)) << i;
         }
     }
     const double keptSet = static_cast<double>(At(ch->GetDisplacementCurve(), 399));
     EXPECT_NEAR(ch->GetDriftSetRemoved(), set - keptSet, 1e-4 + 1e-4 * std::fabs(set - keptSet));
-    EXPECT_GT(ch->GetDriftSetRemoved(), 0.1f); // the motion at the end is taken off
-    // A record that ends at rest and is not corrected took nothing off.
-    Load(Block(100.0f, 10, 400));
-    EXPECT_EQ(ch->GetDriftSetRemoved(), 0.0f);
-    EXPECT_EQ(ch->GetDriftZvRemovedAt(300), 0.0f);
+
+    ch->SetSensitivity(2.0f);
+    EXPECT_NEAR(At(ch->GetVelocityCurve(), 399), 0.0f, 1e-6f);
+    EXPECT_NEAR(At(ch->GetVelocityCurve(), 59), 0.05f, 1e-6f);
+    ch->SetSensitivity(1.0f);
+    ch->Rescale();
+    expectThePilesOwn();
 }
 
 TEST_F(CAccelChannelTest, SensitivityScalesEveryCurveAndImpedanceOnlyZv)
@@ -252,29 +291,26 @@ TEST_F(CAccelChannelTest, VelocityEditSurvivesItsOwnCarryButNotAnAccelerationRes
     vel.RotateUp(100 * kDt); // adds (j - 100) * 1000 / 200 to the sum from sample 100 on
     ch->ApplyVelocityEdit();
     EXPECT_FLOAT_EQ(At(ch->GetAccelCurve(), 150), 5.0f);
-    // That acceleration no longer ends at rest: it loses its tail drift as
-    // a recording of it, the file Save As writes, would (x[198] = 5 ramped
-    // off from the rise at 0), at once and integrated again alike:
-    // v[150] = 1e-4 (10 x 100 + 50 x 5 - 5 / 198 x 150 x 151 / 2), not the
-    // 0.125 the edit drew.
-    const double recorded = 1e-4 * (1250.0 - 5.0 / 198.0 * 11325.0);
+    // That acceleration no longer ends in zeros, and its velocity, rising to
+    // the end, shows a pile still moving: it is worked as the edit drew it,
+    // at once and integrated again alike (a recording of it, the file Save
+    // As writes, is read the same way).
     EXPECT_FALSE(ch->IsTailAtRest());
-    EXPECT_NEAR(At(ch->GetVelocityCurve(), 150), recorded, 1e-6);
+    EXPECT_TRUE(ch->EndsBeforeRest());
+    EXPECT_NEAR(At(ch->GetVelocityCurve(), 150), 0.125, 1e-6);
     ch->Rescale();
-    EXPECT_NEAR(At(ch->GetVelocityCurve(), 150), recorded, 1e-6);
+    EXPECT_NEAR(At(ch->GetVelocityCurve(), 150), 0.125, 1e-6);
     EXPECT_FLOAT_EQ(At(ch->GetAccelCurve(), 150), 5.0f);
 }
 
-// A record that ends while the pile still moves: the acceleration its
-// curve hands out (to the pages, the writers and a copy) is the one
-// recorded, with the engineer's edits; a channel loaded from that curve,
-// as a file written from it is read again, integrates the same velocity and
-// says the corrections took off the same.
-TEST_F(CAccelChannelTest, LoudRecordHandsOutTheRecordedAccelerationWithItsEdits)
+// A record with an offset that comes to rest: the acceleration its curve
+// hands out (to the pages, the writers and a copy) is the one recorded,
+// with the engineer's edits; a channel loaded from that curve, as a file
+// written from it is read again, integrates the same velocity and says the
+// correction took off the same.
+TEST_F(CAccelChannelTest, ACorrectedRecordHandsOutTheRecordedAccelerationWithItsEdits)
 {
-    std::vector<float> raw = Block(100.0f, 10, 400);
-    for (std::size_t i = 11; i < raw.size(); ++i)
-        raw[i] = 0.5f + 0.001f * static_cast<float>(i);
+    const std::vector<float> raw = PulseToRest(100.0f, 50, 400, 0.5f);
     const auto reloaded = [](CAccelChannel& from) {
         std::vector<float> curve(static_cast<std::size_t>(from.GetCount()));
         for (int i = 0; i < from.GetCount(); ++i)
@@ -284,6 +320,7 @@ TEST_F(CAccelChannelTest, LoudRecordHandsOutTheRecordedAccelerationWithItsEdits)
         return again;
     };
     const auto sameAs = [](CAccelChannel& a, CAccelChannel& b) {
+        EXPECT_EQ(b.GetOffsetFrom(), a.GetOffsetFrom());
         for (int i : {0, 5, 50, 200, 398, 399}) {
             EXPECT_NEAR(At(b.GetVelocityCurve(), i), At(a.GetVelocityCurve(), i), 1e-6f) << i;
             EXPECT_NEAR(b.GetDriftZvRemovedAt(i), a.GetDriftZvRemovedAt(i), 1e-3f) << i;
@@ -297,19 +334,18 @@ TEST_F(CAccelChannelTest, LoudRecordHandsOutTheRecordedAccelerationWithItsEdits)
     ASSERT_GT(ch->GetDriftSetRemoved(), 0.1f);
     sameAs(*ch, *reloaded(*ch));
 
-    // Moved up by 1 m/s2 (2 scaled): the curve is the recording moved, and
-    // the correction is worked out from it again.
-    ch->GetAccelAdjust().MoveUp(2.0f);
+    // Moved right by 3 ms: the curve is the recording moved, and the
+    // correction is worked out from it again, from the impact's new place.
+    ch->GetAccelAdjust().MoveRight(30 * kDt);
     ch->Rescale();
-    for (int i : {0, 5, 100, 399})
-        EXPECT_FLOAT_EQ(At(ch->GetAccelCurve(), i), raw[static_cast<std::size_t>(i)] + 1.0f) << i;
+    EXPECT_EQ(ch->GetOffsetFrom(), 80);
     sameAs(*ch, *reloaded(*ch));
 
     // An edit of the velocity is carried into the curve the same way.
-    const float v200 = At(ch->GetVelocityCurve(), 200);
+    const float v70 = At(ch->GetVelocityCurve(), 85);
     ch->GetVelocityAdjust().Magnify(1.5f);
     ch->ApplyVelocityEdit();
-    EXPECT_NEAR(At(ch->GetVelocityCurve(), 200), 1.5f * v200, 1e-6f);
+    EXPECT_NEAR(At(ch->GetVelocityCurve(), 85), 1.5f * v70, 1e-5f);
     sameAs(*ch, *reloaded(*ch));
 }
 
@@ -322,7 +358,7 @@ TEST_F(CAccelChannelTest, LoadsAtMost4096SamplesAndRefusesUnusableOnes)
     const std::vector<float> raw = Block(1.0f, 10, 100);
     ch->SetData(raw.data(), 100, 5e-7f, kRho, kC, kArea, 1.0f, 1.0f, -1.0f, -1.0f);
     EXPECT_FALSE(ch->IsValid());
-    EXPECT_EQ(ch->GetDriftIndex(), -1);
+    EXPECT_FALSE(ch->EndsBeforeRest());
     EXPECT_EQ(At(ch->GetVelocityCurve(), 50), 0.0f);
     Load(raw, 1.0f, 0.00005f, 1.0f, 1.0f);
     EXPECT_FALSE(ch->IsValid());

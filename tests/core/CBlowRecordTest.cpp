@@ -275,50 +275,58 @@ TEST_F(CBlowRecordTest, ChosenCurvesFollowTheBlowsChoices)
     ExpectSame(Slot(CBlowRecord::kChosenForce), rec->GetStrainChannel(1)->GetForceData(), "blow 2001");
 }
 
-TEST_F(CBlowRecordTest, DriftIsRemovedFromTheEarliestRiseOfAllChannels)
+namespace {
+
+// A blow that comes to rest: 100 for ten samples from start, -100 for the
+// next ten, then nothing; with an accelerometer that took an offset in the
+// impact, from its peak at start on.
+std::vector<float> PulseToRest(int start, float offset)
 {
-    // A pulse at sample 51 (channel 1) or 81 (channel 2), then a small
-    // constant acceleration that leaves the velocity drifting.
-    auto make = [](int start) {
-        std::vector<float> raw(kN, 0.0f);
-        for (int i = start; i < start + 10; ++i)
-            raw[static_cast<std::size_t>(i)] = 100.0f;
-        for (int i = start + 10; i <= 1000; ++i)
-            raw[static_cast<std::size_t>(i)] = 0.5f;
-        return raw;
-    };
-    const std::vector<float> early = make(51);
-    const std::vector<float> late = make(81);
-    LoadAccel(*rec, Samples(&early, &late));
-    for (int k = 0; k < 2; ++k) {
-        SCOPED_TRACE(k);
-        const CAccelChannel* ch = rec->GetAccelChannel(k);
-        EXPECT_EQ(ch->GetDriftStart(), 51);
-        EXPECT_NEAR(ch->GetVelocityData()[kN - 2], 0.0f, 1e-7f);
-        EXPECT_EQ(ch->GetVelocityData()[kN - 1], ch->GetVelocityData()[kN - 2]);
+    std::vector<float> raw(kN, 0.0f);
+    for (int i = start; i < kN; ++i)
+        raw[static_cast<std::size_t>(i)] = offset;
+    for (int i = start; i < start + 10; ++i) {
+        raw[static_cast<std::size_t>(i)] += 100.0f;
+        raw[static_cast<std::size_t>(i + 10)] -= 100.0f;
     }
-    // Channel 2 is ramped from sample 51 although it only rises at 81.
-    EXPECT_LT(rec->GetAccelChannel(1)->GetVelocityData()[80], 0.0f);
+    return raw;
 }
 
-// A blow whose accelerations end loud (the pile still moves): its copy,
-// and a record loaded with its acceleration curves as a file holds them,
-// are corrected alike and say the corrections took off the same. After an
-// edit that moves the first channel's rise from sample 51 to 91, the blow
-// is corrected from the earliest rise of the edited velocities, channel
-// 2's at 81, as the edited curves loaded again are.
-TEST_F(CBlowRecordTest, AnEditedLoudBlowIsCorrectedAsItsCurvesLoadedAgain)
+} // namespace
+
+// Two accelerometers of one blow, whose impacts rise at samples 50 and 80
+// and which each took an offset in it (0.5 and -0.3). Each takes off its
+// own offset from its own impact: its velocity before the impact is the
+// measured one (0), after it the pulse's own (1000 x dt / 1000 on top), and
+// at rest 0; the later channel is never moved from the earlier one's rise.
+TEST_F(CBlowRecordTest, EachChannelTakesOffItsOwnOffsetFromItsOwnImpact)
 {
-    auto make = [](int start) {
-        std::vector<float> raw(kN, 0.0f);
-        for (int i = start; i < start + 10; ++i)
-            raw[static_cast<std::size_t>(i)] = 100.0f;
-        for (int i = start + 10; i < kN; ++i)
-            raw[static_cast<std::size_t>(i)] = 0.5f + 0.001f * static_cast<float>(i);
-        return raw;
-    };
-    const std::vector<float> early = make(51);
-    const std::vector<float> late = make(81);
+    const std::vector<float> early = PulseToRest(51, 0.5f);
+    const std::vector<float> late = PulseToRest(81, -0.3f);
+    LoadAccel(*rec, Samples(&early, &late));
+    const double top = 1000.0 * static_cast<double>(kDt) / 1000.0;
+    for (const auto& [k, start] : {std::pair{0, 51}, std::pair{1, 81}}) {
+        SCOPED_TRACE(k);
+        const CAccelChannel* ch = rec->GetAccelChannel(k);
+        EXPECT_FALSE(ch->EndsBeforeRest());
+        EXPECT_EQ(ch->GetOffsetFrom(), start);
+        for (int i = 0; i < start; ++i)
+            ASSERT_EQ(ch->GetVelocityData()[i], 0.0f) << i;
+        EXPECT_NEAR(ch->GetVelocityData()[start + 9], top, 1e-6);
+        for (int i : {start + 20, 500, kN - 1})
+            EXPECT_NEAR(ch->GetVelocityData()[i], 0.0f, 1e-6f) << i;
+    }
+}
+
+// A blow that comes to rest with an offset: its copy, and a record loaded
+// with its acceleration curves as a file holds them, are corrected alike
+// and say the correction took off the same. After an edit that moves the
+// first channel's impact from sample 51 to 91, its offset is taken off from
+// there, as the edited curve loaded again takes it.
+TEST_F(CBlowRecordTest, AnEditedBlowIsCorrectedAsItsCurvesLoadedAgain)
+{
+    const std::vector<float> early = PulseToRest(51, 0.5f);
+    const std::vector<float> late = PulseToRest(81, 0.5f);
     LoadAccel(*rec, Samples(&early, &late), {2.0f, 2.0f, 1.0f, 1.0f});
     ASSERT_FALSE(rec->GetAccelChannel(0)->IsTailAtRest());
     const auto expectAlike = [](const CBlowRecord& a, const CBlowRecord& b) {
@@ -326,7 +334,8 @@ TEST_F(CBlowRecordTest, AnEditedLoudBlowIsCorrectedAsItsCurvesLoadedAgain)
             SCOPED_TRACE(k);
             const CAccelChannel* x = a.GetAccelChannel(k);
             const CAccelChannel* y = b.GetAccelChannel(k);
-            EXPECT_EQ(y->GetDriftStart(), x->GetDriftStart());
+            EXPECT_EQ(y->GetOffsetFrom(), x->GetOffsetFrom());
+            EXPECT_EQ(y->EndsBeforeRest(), x->EndsBeforeRest());
             for (int i : {0, 60, 100, 500, kN - 2, kN - 1}) {
                 EXPECT_NEAR(y->GetVelocityData()[i], x->GetVelocityData()[i], 1e-6f) << i;
                 EXPECT_NEAR(y->GetDriftZvRemovedAt(i), x->GetDriftZvRemovedAt(i), 1e-3f) << i;
@@ -343,7 +352,7 @@ TEST_F(CBlowRecordTest, AnEditedLoudBlowIsCorrectedAsItsCurvesLoadedAgain)
         LoadAccel(*again, Samples(&a, &b));
         return again;
     };
-    EXPECT_EQ(rec->GetAccelChannel(1)->GetDriftStart(), 51);
+    EXPECT_EQ(rec->GetAccelChannel(0)->GetOffsetFrom(), 51);
     EXPECT_EQ(rec->GetAccelChannel(0)->GetAccelData()[kN - 1], early[kN - 1]);
     ASSERT_GT(rec->GetAccelChannel(0)->GetDriftSetRemoved(), 0.1f);
     expectAlike(*rec, CBlowRecord(*rec));
@@ -352,8 +361,8 @@ TEST_F(CBlowRecordTest, AnEditedLoudBlowIsCorrectedAsItsCurvesLoadedAgain)
     rec->SelectCurve('A', 0);
     rec->GetSelectedAdjust()->MoveRight(40 * kDt);
     rec->ApplySelectedAdjust();
-    for (int k = 0; k < 2; ++k)
-        EXPECT_EQ(rec->GetAccelChannel(k)->GetDriftStart(), 81) << k;
+    EXPECT_EQ(rec->GetAccelChannel(0)->GetOffsetFrom(), 91);
+    EXPECT_EQ(rec->GetAccelChannel(1)->GetOffsetFrom(), 81);
     expectAlike(*rec, CBlowRecord(*rec));
     expectAlike(*rec, *reloaded(*rec));
 }

@@ -637,7 +637,7 @@ TEST_F(ExcelExportTest, TestDatesShowAsTheRecordWritesThem)
     }
 }
 
-// The notes under the driving table (a drift correction that moved ZV far,
+// The notes under the driving table (a record that may end before rest,
 // an RMX of a cut scan) run across it: the column fit keeps the dates'
 // column as wide as with no note, and every note keeps its own row.
 TEST(COfficeExcelTest, DrivingTableNotesLeaveTheDatesColumnItsWidth)
@@ -658,7 +658,6 @@ TEST(COfficeExcelTest, DrivingTableNotesLeaveTheDatesColumnItsWidth)
     };
     int plainRows = 0;
     const double plain = dateWidth(rows, &plainRows);
-    rows[1].drift.share = 0.5f;
     rows[1].drift.mayEndBeforeRest = true;
     rows[0].rmxAtLeast = true;
     rows[0].rmxScannedMs = 19.0f;

@@ -975,13 +975,11 @@ std::vector<std::string> MetafileTexts(const QTemporaryDir& folder, const std::v
 
 // B15, a 42 m steel pipe with its shaft strongest near the toe, recorded for
 // 51.15 ms as the bed records it, once faded to rest at the end and once cut
-// while the pile still moves. The velocity drift correction brings the cut
-// record's end to rest along a ramp from the rise, and by the toe's
-// reflection the ramp has moved ZV by a share of what the record still held
-// at its end, (t2 - rise) / (end - rise) of it: Result Info in the window
-// and `tarvex-inspect open` say that this record may end before the pile
-// came to rest, and by how much; of the record that ends at rest they say
-// nothing.
+// while the pile still moves. The cut record's end cannot tell a drift of
+// the accelerometer from the pile's motion: it is worked as measured, and
+// Result Info in the window and `tarvex-inspect open` say that this record
+// may end before the pile came to rest; of the record that ends at rest
+// they say nothing. Nothing was taken off either.
 TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
 {
     LanguageScope english(kEnglish);
@@ -1013,33 +1011,11 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
             continue;
         }
         ASSERT_NE(notice, std::string::npos) << shown;
-        // What the record still held at its end, in ZV, and the share of it
-        // the ramp reaches by the reflection: at least 2L/c of the time from
-        // the rise to the end, and never all of it.
-        const std::size_t n = bed.blow.zv.size();
-        const double tail = std::fabs(bed.blow.zv[n - 2]);
-        const double twoLc = 2.0 * bed.blow.length / bed.blow.waveSpeed;
-        const double span = static_cast<double>(n - 2) * static_cast<double>(bed.blow.dtMs) - 5.0;
-        const std::optional<double> moved = NumberBefore(shown, " kN", notice);
-        ASSERT_TRUE(moved) << shown;
-        EXPECT_GT(*moved, tail * twoLc / span) << shown;
-        EXPECT_LT(*moved, tail) << shown;
-        EXPECT_NEAR(Value(drift, "zv_moved"), *moved, 0.5);
-        // The record's accelerations end loud too: the corrections move the
-        // set, which sums the whole record, and Result Info says from what
-        // to what, as `open` does.
-        const std::size_t setAt = shown.find("DFN: the velocity drift correction moved it from ");
-        ASSERT_NE(setAt, std::string::npos) << shown;
-        const std::string setSentence = shown.substr(setAt, shown.find('\n', setAt) - setAt);
-        EXPECT_NE(drift.find("\"set_note\": \"" + setSentence + "\""), std::string::npos) << drift;
-        double setFrom = 0.0;
-        double setTo = 0.0;
-        ASSERT_EQ(std::sscanf(setSentence.c_str(), "DFN: the velocity drift correction moved it from %lf mm to %lf mm",
-                              &setFrom, &setTo),
-                  2)
-            << setSentence;
-        char setZh[160];
-        std::snprintf(setZh, sizeof setZh, "DFN：速度漂移修正使其由 %.2f mm 变为 %.2f mm。", setFrom, setTo);
+        EXPECT_NE(shown.find("its velocity is worked as measured, without a drift correction.", notice),
+                  std::string::npos)
+            << shown;
+        EXPECT_EQ(Value(drift, "zv_moved"), 0.0) << drift.substr(0, 300);
+        EXPECT_EQ(Value(drift, "set_moved"), 0.0) << drift.substr(0, 300);
 
         // The CASE report of the blow says so too.
         const QString docx = folder.filePath(QStringLiteral("C15.docx"));
@@ -1053,23 +1029,17 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
         const std::string word = docx::Text(document.RootElement());
         const std::string sentence = shown.substr(notice, shown.find('\n', notice) - notice);
         EXPECT_NE(word.find(sentence), std::string::npos) << word;
-        EXPECT_NE(word.find(setSentence), std::string::npos) << word;
 
         // So does every document that shows the record's CASE values, in
-        // both languages, with the same kN: the CASE capacity report the
-        // client receives in every format, printed and in Word; Curve
-        // Print's CASE analysis and result pages; the pile-driving report,
-        // printed and in Word, which names the blow. Those that give DFN
-        // with the CASE values say how the corrections moved it, in the
-        // same mm.
-        char kN[32];
-        std::snprintf(kN, sizeof kN, "%.0f kN", *moved);
+        // both languages: the CASE capacity report the client receives in
+        // every format, printed and in Word; Curve Print's CASE analysis and
+        // result pages; the pile-driving report, printed and in Word, which
+        // names the blow.
         struct Document {
             std::string name;
             QStringList arguments;
             bool inWord;
             bool driving;
-            bool statesSet = false;
         };
         std::vector<Document> documents;
         for (int format = 1; format <= 5; ++format) {
@@ -1079,8 +1049,7 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
                                      {QStringLiteral("report"), QStringLiteral("case"), record, QStringLiteral("--format"),
                                       QString::number(format), QString::fromLatin1(inWord ? "--docx" : "--pdf"), out},
                                      inWord,
-                                     false,
-                                     format == 1 || format == 5});
+                                     false});
             }
         }
         for (const char* mode : {"2", "4"})
@@ -1088,8 +1057,7 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
                                  {QStringLiteral("print"), record, QStringLiteral("--mode"), QString::fromLatin1(mode),
                                   QStringLiteral("--pdf"), folder.filePath(QStringLiteral("C15-curve.pdf"))},
                                  false,
-                                 false,
-                                 true});
+                                 false});
         for (const bool inWord : {false, true}) {
             const QString out = folder.filePath(QStringLiteral("C15-driving.") + (inWord ? "docx" : "pdf"));
             documents.push_back({std::string("pile-driving report") + (inWord ? " Word" : " printed"),
@@ -1116,16 +1084,13 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
             const bool zh = std::string(language) == "zh";
             for (const Document& written : documents) {
                 SCOPED_TRACE(std::string(language) + " " + written.name);
-                // The driving report names the blow and gives the largest
-                // move of its blows: of this one blow, the same kN.
+                // The driving report names the blow.
                 const std::string expected =
                     written.driving
-                        ? (zh ? std::string("锤击 1 的记录可能在桩停止运动之前结束：速度漂移修正在 2L/c 处使 ZV 改变了最多 ") + kN
-                              : std::string("The record of blow 1 may end before the pile came to rest: the velocity "
-                                            "drift correction moved ZV by up to ") +
-                                    kN)
-                        : (zh ? std::string("记录可能在桩停止运动之前结束：速度漂移修正在 2L/c 处使 ZV 改变了 ") + kN
-                              : sentence);
+                        ? (zh ? std::string("锤击 1 的记录可能在桩停止运动之前结束：速度按实测计算，未作漂移修正。")
+                              : std::string("The record of blow 1 may end before the pile came to rest: its velocity "
+                                            "is worked as measured, without a drift correction."))
+                        : (zh ? std::string("记录可能在桩停止运动之前结束：速度按实测计算，未作漂移修正。") : sentence);
                 const ToolRun report = RunQueryTool(written.arguments +
                                                     QStringList{QStringLiteral("--lang"), QString::fromLatin1(language)});
                 ASSERT_EQ(report.exitCode, 0) << report.err;
@@ -1167,14 +1132,6 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
                                                  }()
                                                : expected;
                 EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text.substr(0, 2000);
-                if (written.statesSet) {
-                    const std::string set = zh ? std::string(setZh) : setSentence;
-                    std::string setWanted;
-                    for (const char c : set)
-                        if (!(zh && !written.inWord && c == ' '))
-                            setWanted += c;
-                    EXPECT_NE(text.find(setWanted), std::string::npos) << setWanted << "\n" << text.substr(0, 3000);
-                }
             }
         }
     }
@@ -1293,12 +1250,12 @@ TEST(BedBlowInTheWindowTest, ThePicturesOfTheCasePagesSayWhenTheRecordMayEndBefo
 }
 
 // The pile-driving monitor shows each blow's RSP, RMX and RSU in its blow
-// table: under the table it names the blows whose drift correction moved
-// ZV far, with the largest move, as the driving report does; on screen
+// table: under the table it names the blows whose records may end before
+// the pile came to rest, as the driving report does; on screen
 // and in the picture `tarvex-inspect picture` makes of it, whose metafile
 // holds the table's values as the screen shows them. The cut pipe (C15) saved
-// as the driving record the monitor opens: blow 1, with the kN Result
-// Info gives it, in either language; the same pipe recorded to rest (B15)
+// as the driving record the monitor opens: blow 1, in either language; the
+// same pipe recorded to rest (B15)
 // shows no note.
 TEST(BedBlowInTheWindowTest, ThePileDrivingMonitorNamesTheBlowsThatMayEndBeforeRest)
 {
@@ -1321,18 +1278,14 @@ TEST(BedBlowInTheWindowTest, ThePileDrivingMonitorNamesTheBlowsThatMayEndBeforeR
         auto* description = window.Frame().findChild<QPlainTextEdit*>(QStringLiteral("Description"));
         ASSERT_NE(description, nullptr);
         const std::string shown = description->toPlainText().toStdString();
-        // "... moved ZV by 447 kN (8 % of its peak) by 2L/c." in Result
-        // Info; "... moved ZV by up to 447 kN ..." for the blows of a
-        // driving record.
-        const std::string moved = zh ? "改变了 " : "moved ZV by ";
-        const std::size_t at = shown.find(moved);
-        ASSERT_EQ(at == std::string::npos, atRest) << shown;
+        // Result Info says it of the blow; the monitor names the blow.
+        const std::string said = zh ? "记录可能在桩停止运动之前结束" : "The record may end before the pile came to rest";
+        ASSERT_EQ(shown.find(said) == std::string::npos, atRest) << shown;
         const std::string note =
             atRest ? std::string()
-                   : (zh ? std::string("锤击 1 的记录可能在桩停止运动之前结束：速度漂移修正在 2L/c 处使 ZV 改变了最多 ")
-                         : std::string("The record of blow 1 may end before the pile came to rest: the velocity drift "
-                                       "correction moved ZV by up to ")) +
-                         shown.substr(at + moved.size(), shown.find('\n', at) - at - moved.size());
+                   : (zh ? std::string("锤击 1 的记录可能在桩停止运动之前结束：速度按实测计算，未作漂移修正。")
+                         : std::string("The record of blow 1 may end before the pile came to rest: its velocity is "
+                                       "worked as measured, without a drift correction."));
 
         const QString driving = folder.filePath(QString::fromStdString(name + ".VMDX"));
         {
@@ -1632,12 +1585,12 @@ TEST(BedBlowInTheWindowTest, ThePrintedFitPageSaysTheModelDoesNotMatchWhateverEl
 }
 
 // B12, set 0.65 mm, recorded for 51 ms but cut while the pile still moves:
-// the drift corrections bring the record's end to rest and so move its
-// whole displacement, to a DFN below 0, a driven pile come up. Result Info
-// marks it as it marks a capacity below 0 and says why: the correction,
-// which moved it down by more than the pile's set. The tool's open gives the
-// same sentence.
-TEST(BedBlowInTheWindowTest, ASetTheDriftCorrectionTookBelow0IsMarkedWithItsReason)
+// its end cannot tell the accelerometer's drift from the pile's motion, so
+// nothing is taken off its displacement (it used to be moved to a DFN below
+// 0, a driven pile come up). Result Info gives DFN as measured, with the
+// record's notice, and the reason it gives for a DFN below 0 is the record
+// that may end before rest; the tool's open says the same.
+TEST(BedBlowInTheWindowTest, ASetOfARecordCutBeforeRestIsNotMoved)
 {
     LanguageScope english(kEnglish);
     ConfigHomeScope config;
@@ -1658,29 +1611,29 @@ TEST(BedBlowInTheWindowTest, ASetTheDriftCorrectionTookBelow0IsMarkedWithItsReas
     ASSERT_NE(description, nullptr);
     ASSERT_NE(dfn, nullptr);
     const std::string shown = description->toPlainText().toStdString();
-    const std::string lead = "* DFN below 0: no set (a driven pile does not come up): the velocity drift correction "
-                             "moved it by ";
-    const std::size_t at = shown.find(lead);
-    ASSERT_NE(at, std::string::npos) << shown;
-    ASSERT_TRUE(dfn->text().endsWith(QLatin1Char('*'))) << dfn->text().toStdString();
-    EXPECT_LT(dfn->text().chopped(1).toDouble(), 0.0);
-    // Moved down, to below 0: by more than the pile's own set.
-    EXPECT_LT(std::strtod(shown.c_str() + at + lead.size(), nullptr), -bed.blow.set) << shown;
+    EXPECT_NE(shown.find("The record may end before the pile came to rest: its velocity is worked as measured"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("drift correction moved"), std::string::npos) << shown;
     const ToolRun opened = RunQueryTool({QStringLiteral("open"), record});
     ASSERT_EQ(opened.exitCode, 0) << opened.err;
-    const std::string note = shown.substr(at, shown.find('\n', at) - at);
-    EXPECT_NE(opened.out.find("\"set_note\": \"" + note + "\""), std::string::npos) << note << "\n" << opened.out;
+    EXPECT_EQ(Value(opened.out, "set_moved"), 0.0) << opened.out;
+    if (dfn->text().endsWith(QLatin1Char('*'))) {
+        const std::string lead =
+            "* DFN below 0: no set (a driven pile does not come up): the record may end before the pile came to rest.";
+        const std::size_t at = shown.find(lead);
+        ASSERT_NE(at, std::string::npos) << shown;
+        EXPECT_NE(opened.out.find("\"set_note\": \"" + lead + "\""), std::string::npos) << opened.out;
+    }
 }
 
 // Bed piles fitted with Auto Calculate. C15, a 42 m pipe cut at 51 ms
-// while its head still moves, whose drift correction moves ZV by 6 % of its
-// peak by 2L/c; and C05, cut so, by 1.8 %, under the level at which the CASE
-// values give notice, yet its fit's total is 7 % off that of the pile
-// recorded to rest: the box and the Result box's tip say the fit matched
-// waves the correction moved, by the kN Result Info gives. B15, the pipe
-// recorded to rest, and C13, cut where the correction moves ZV by a
-// twentieth of a per cent, say nothing of it.
-TEST(BedBlowInTheWindowTest, AFitOfWavesTheDriftCorrectionMovedFarSaysSo)
+// while its head still moves, and C05 cut so: the box and the Result box's
+// tip say that the fit matched the waves as measured, without a drift
+// correction. B15, the pipe recorded to rest, says nothing of it, nor does
+// C13, cut where its pile (damping 1.0 s/m) has already come to rest but
+// for its accelerometer's small offset.
+TEST(BedBlowInTheWindowTest, AFitOfARecordCutBeforeRestSaysSo)
 {
     LanguageScope english(kEnglish);
     ConfigHomeScope config;
@@ -1700,39 +1653,27 @@ TEST(BedBlowInTheWindowTest, AFitOfWavesTheDriftCorrectionMovedFarSaysSo)
         bed.blow = pilesim::MakeBedBlow(bed.pile);
         ProgramWindow window;
         window.OpenForMatching(WriteRecord(folder, bed));
-        const ToolRun opened = RunQueryTool({QStringLiteral("open"), WriteRecord(folder, bed)});
-        ASSERT_EQ(opened.exitCode, 0) << opened.err;
-        const std::string drift = opened.out.substr(opened.out.find("\"drift\""));
         EXPECT_TRUE(window.AutoCalculate().empty());
         std::string box;
         for (const auto& message : sink.messages())
             box += message.text;
         const std::string tip = window.Match().ResultBox()->toolTip().toStdString();
-        const std::string said = "The velocity drift correction moved ZV by ";
-        if (!c.said) {
-            EXPECT_EQ(box.find(said), std::string::npos) << box;
-            EXPECT_EQ(tip.find(said), std::string::npos) << tip;
-            continue;
-        }
-        for (const std::string& text : {box, tip}) {
-            const std::size_t at = text.find(said);
-            ASSERT_NE(at, std::string::npos) << text;
-            EXPECT_NEAR(std::strtod(text.c_str() + at + said.size(), nullptr), Value(drift, "zv_moved"), 0.5) << text;
-            EXPECT_NE(text.find("the fit matched the corrected waves", at), std::string::npos) << text;
-        }
+        const std::string said = "The record may end before the pile came to rest: the fit matched the waves as "
+                                 "measured, without a drift correction";
+        for (const std::string& text : {box, tip})
+            EXPECT_EQ(text.find(said) != std::string::npos, c.said) << text;
     }
 }
 
 // A steel bar of 0.001 m2 and 30 m (perimeter 0.1121 m), 28 kN of soil,
 // struck by a light ram, recorded at 50 µs with the impact 10 ms in and cut
-// about 2 ms after the toe's reflection while it still moves. Its drift
-// corrections move the waves the window fits far from the recorded blow.
+// about 2 ms after the toe's reflection while it still moves.
 // Auto Calculate in the window and `tarvex-inspect fit` given the force and
 // ZV the window's CASE analysis holds, with the same pile, give the same
 // capacities and verdict: the shaft, the toe's least and whether it sits on
 // its bound (20 MPa over the perimeter's circle, 20 kN), the total no least
 // value, whether the model matches; and the window says that its fit matched
-// waves the correction moved.
+// the waves as measured, the record ending before rest.
 TEST(BedBlowInTheWindowTest, ASmallBarCutAfterItsReflectionFitsAlikeInTheWindowAndTheTool)
 {
     LanguageScope english(kEnglish);
@@ -1792,157 +1733,5 @@ TEST(BedBlowInTheWindowTest, ASmallBarCutAfterItsReflectionFitsAlikeInTheWindowA
         EXPECT_NEAR(rd.toDouble(), Value(json, "toe"), 0.02 * Value(json, "toe") + 0.05);
     }
     const std::string tip = window.Match().ResultBox()->toolTip().toStdString();
-    EXPECT_NE(tip.find("The velocity drift correction moved ZV by "), std::string::npos) << tip;
-}
-
-// Bed piles cut while they still move, whose drift corrections move ZV by
-// well over the notice's 3 % by 2L/c: B09 cut at 35 ms reads RSP below 0,
-// B14 (a sound H pile) cut at 51 ms reads a BETA below 1, class II. Result
-// Info marks the RSP and gives as its reason the correction, with the kN of
-// the notice, before a Jc too high; and says that the class was read on the
-// ZV the correction moved, by the notice's share.
-TEST(BedBlowInTheWindowTest, AValueReadOnWavesTheDriftCorrectionMovedNamesIt)
-{
-    LanguageScope english(kEnglish);
-    ConfigHomeScope config;
-    QTemporaryDir folder;
-    struct Case {
-        const char* id;
-        int samples;
-        bool capacityBelow0; // else a class below I
-    };
-    for (const Case& c : {Case{"B09", 700, true}, Case{"B14", 1024, false}}) {
-        SCOPED_TRACE(c.id);
-        RecordingMessageSink sink;
-        Bed bed = BedPile(c.id);
-        bed.pile.endsAtRest = false;
-        bed.pile.settings.samples = c.samples;
-        bed.blow = pilesim::MakeBedBlow(bed.pile);
-        const QString record = WriteRecord(folder, bed);
-        ProgramWindow window;
-        {
-            FileDialogAnswer answer(record);
-            window.Command(kOpenWaveFile);
-        }
-        auto* description = window.Frame().findChild<QPlainTextEdit*>(QStringLiteral("Description"));
-        ASSERT_NE(description, nullptr);
-        const std::string shown = description->toPlainText().toStdString();
-        const std::size_t notice = shown.find("The record may end before the pile came to rest");
-        ASSERT_NE(notice, std::string::npos) << shown;
-        const std::optional<double> moved = NumberBefore(shown, " kN", notice);
-        // "... by 249 kN (18 % of its peak) by 2L/c."
-        const std::size_t open = shown.find(" kN (", notice);
-        ASSERT_TRUE(moved && open != std::string::npos) << shown;
-        const double share = std::strtod(shown.c_str() + open + 5, nullptr);
-        char said[160];
-        if (c.capacityBelow0) {
-            auto* rsp = window.Frame().findChild<QLineEdit*>(QStringLiteral("RSP"));
-            ASSERT_NE(rsp, nullptr);
-            EXPECT_TRUE(rsp->text().endsWith(QLatin1Char('*'))) << rsp->text().toStdString();
-            std::snprintf(said, sizeof said,
-                          "* Below 0: not a capacity: the velocity drift correction moved ZV by %.0f kN", *moved);
-            EXPECT_NE(shown.find(said), std::string::npos) << shown;
-            EXPECT_LT(shown.find(said), shown.find("Jc is too high")) << shown;
-        } else {
-            auto* category = window.Frame().findChild<QComboBox*>(QStringLiteral("IntegrityCategory"));
-            ASSERT_NE(category, nullptr);
-            EXPECT_GT(category->currentIndex(), 0);
-            std::snprintf(said, sizeof said,
-                          "The integrity is read on a ZV the velocity drift correction moved by %.0f %% of its peak",
-                          share);
-            EXPECT_NE(shown.find(said), std::string::npos) << shown;
-        }
-    }
-}
-
-// Bed piles cut while they still move, on waves the drift correction moved
-// far: B09 cut at 35 ms reads RSP below 0, B12 cut at 51 ms a DFN below 0
-// (a driven pile come up). Every document that shows the value marks it
-// and gives the reason Result Info gives beside it: for the RSP the
-// correction with its kN before a Jc too high, for the DFN the correction
-// and how far it moved the set. Curve Print's CASE page, the Word record
-// report and the CASE capacity report, printed and in Word.
-TEST(BedBlowInTheWindowTest, TheDocumentsMarkAValueBelow0WithTheReasonResultInfoGives)
-{
-    LanguageScope english(kEnglish);
-    ConfigHomeScope config;
-    QTemporaryDir folder;
-    struct Case {
-        const char* id;
-        int samples; // 0: the bed's own
-        const char* lead;
-        std::vector<std::string> fields; // as the documents label the value
-    };
-    for (const Case& c : {Case{"B09", 700, "* Below 0: not a capacity: ", {"RSP(kN):", "RPCA:"}},
-                          Case{"B12", 0, "* DFN below 0: no set", {"DFN(mm):", "STPI:"}}}) {
-        SCOPED_TRACE(c.id);
-        RecordingMessageSink sink;
-        Bed bed = BedPile(c.id);
-        bed.pile.id = std::string("C") + (c.id + 1);
-        bed.pile.endsAtRest = false;
-        if (c.samples > 0)
-            bed.pile.settings.samples = c.samples;
-        bed.blow = pilesim::MakeBedBlow(bed.pile);
-        const QString record = WriteRecord(folder, bed);
-        ProgramWindow window;
-        {
-            FileDialogAnswer answer(record);
-            window.Command(kOpenWaveFile);
-        }
-        auto* description = window.Frame().findChild<QPlainTextEdit*>(QStringLiteral("Description"));
-        ASSERT_NE(description, nullptr);
-        const std::string shown = description->toPlainText().toStdString();
-        const std::size_t at = shown.find(c.lead);
-        ASSERT_NE(at, std::string::npos) << shown;
-        const std::string reason = shown.substr(at, shown.find('\n', at) - at);
-        ASSERT_NE(reason.find("drift correction moved"), std::string::npos) << reason;
-
-        const QString pdf = folder.filePath(QStringLiteral("cut.pdf"));
-        const QString docx = folder.filePath(QStringLiteral("cut.docx"));
-        const std::vector<QStringList> documents = {
-            {QStringLiteral("print"), record, QStringLiteral("--mode"), QStringLiteral("2"), QStringLiteral("--pdf"),
-             pdf},
-            {QStringLiteral("report"), QStringLiteral("record"), record, QStringLiteral("--mode"),
-             QStringLiteral("2"), QStringLiteral("--out"), docx},
-            {QStringLiteral("report"), QStringLiteral("case"), record, QStringLiteral("--format"),
-             QStringLiteral("1"), QStringLiteral("--pdf"), pdf},
-            {QStringLiteral("report"), QStringLiteral("case"), record, QStringLiteral("--format"),
-             QStringLiteral("1"), QStringLiteral("--docx"), docx},
-        };
-        for (const QStringList& arguments : documents) {
-            SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
-            const ToolRun written = RunQueryTool(arguments);
-            ASSERT_EQ(written.exitCode, 0) << written.err;
-            std::string text;
-            if (arguments.last() == docx) {
-                const docx::Parts parts = docx::Unzip(docx.toStdString());
-                tinyxml2::XMLDocument document;
-                ASSERT_EQ(document.Parse(parts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
-                text = docx::Text(document.RootElement());
-            } else {
-                // The printed lines wrap the sentence: read as one line.
-                PdfWords words;
-                ASSERT_TRUE(ReadPdfWords(pdf.toStdString(), words));
-                for (const PdfWord& w : words.words)
-                    text += (text.empty() ? "" : " ") + w.text;
-            }
-            EXPECT_NE(text.find(reason), std::string::npos) << reason << "\n" << text.substr(0, 3000);
-            // Not the plain reason, which blames Jc alone.
-            EXPECT_EQ(text.find("* Below 0: not a capacity: the damping factor Jc"), std::string::npos)
-                << text.substr(0, 3000);
-            // The value itself carries the mark, wherever the document
-            // labels it so.
-            int labelled = 0;
-            for (const std::string& field : c.fields) {
-                for (std::size_t f = text.find(field); f != std::string::npos; f = text.find(field, f + 1), ++labelled) {
-                    const std::size_t value = text.find_first_not_of(' ', f + field.size());
-                    const std::size_t end = text.find_first_not_of("-.0123456789", value);
-                    ASSERT_NE(end, std::string::npos);
-                    EXPECT_LT(std::strtod(text.c_str() + value, nullptr), 0.0) << text.substr(f, 40);
-                    EXPECT_EQ(text[end], '*') << text.substr(f, 40);
-                }
-            }
-            EXPECT_GT(labelled, 0) << text.substr(0, 3000);
-        }
-    }
+    EXPECT_NE(tip.find("the fit matched the waves as measured"), std::string::npos) << tip;
 }

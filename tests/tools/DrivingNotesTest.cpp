@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 // The notes under the pile-driving table (the blows left out, the static
 // capacities below 0 and what the average row averages, the blows worked
-// without a gauge that recorded nothing, the blows whose drift correction
-// moved ZV far, a step of the charts' groups that the lengths do not tell)
+// without a gauge that recorded nothing, the blows whose records may end
+// before the pile came to rest, a step of the charts' groups that the lengths do not tell)
 // are what a reader needs to trust the table. Where all three came
 // together the printed page shrank them onto the one line under the table,
 // in type a third of the table's. Each note stands whole, wrapped onto the
@@ -46,8 +46,9 @@ constexpr std::size_t kBlowBytes = vmdxlayout::BlowBytes();
 // P07 with all three notes to give. Blow 7 damaged: sample 301 of e2 is not
 // a number. Blow 12's accelerometers read 1 % of their peak too high all
 // through the record: the velocity integrated from them drifts by that
-// much times the time, and the drift correction's ramp moves ZV by several
-// per cent of its peak by 2L/c. P07's first blows give capacities below 0
+// much times the time from the record's start, which no offset taken in
+// the impact explains, so its end cannot tell the drift from the pile's
+// motion and it is worked as measured. P07's first blows give capacities below 0
 // (NoCapacityShownTest). The e2 of the blows `silent` recorded nothing (a
 // broken cable: every sample 0): they are worked from e1 alone. The first
 // `copies` blows follow again after the 20th, as a record of a longer
@@ -132,8 +133,8 @@ const Language kLanguages[] = {
       {"*Below0:notacapacity:thedampingfactorJcistoohighforthisblow", "ofthembelow0."},
       {"Blow5:Channele2recordednothingandisleftoutoftheforce(afterthezeroline", "resolution)."},
       {"Blow25:Channele2recordednothingandisleftoutoftheforce(afterthezeroline", "resolution)."},
-      {"Therecordsofblows12,32mayendbeforethepilecametorest:thevelocitydriftcorrectionmovedZVbyupto",
-       "by2L/c."},
+      {"Therecordsofblows12,32mayendbeforethepilecametorest:theirvelocitiesareworkedasmeasured,",
+       "withoutadriftcorrection."},
       {"Thechartsgrouptheblowsbystepsof0.50m,anestimate:", "incrementinPileDrivingMode."}},
      "Figure"},
     {"zh",
@@ -141,7 +142,7 @@ const Language kLanguages[] = {
       {"*小于0：不是承载力：阻尼系数Jc对本次锤击过大", "次小于0。"},
       {"第5锤：通道e2未记录到数据，未计入力（去掉零线后", "步长之内）。"},
       {"第25锤：通道e2未记录到数据，未计入力（去掉零线后", "步长之内）。"},
-      {"锤击12、32的记录可能在桩停止运动之前结束：速度漂移修正在2L/c处使ZV改变了最多", "）。"},
+      {"锤击12、32的记录可能在桩停止运动之前结束：速度按实测计算，", "未作漂移修正。"},
       {"曲线图按0.50m的增量对锤击分组，该增量为估计值：", "请在打桩监控模式中输入该增量。"}},
      "附图"},
 };

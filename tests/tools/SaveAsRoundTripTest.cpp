@@ -229,29 +229,21 @@ TEST(SaveAsRoundTripTest, EveryFormatEveryShapeEveryZone)
                 } else if (kind != "QTV") {
                     EXPECT_TRUE(driftStated) << driftText(again, "set_note").toStdString();
                 }
-                // The drift correction is worked out from the recorded
-                // accelerations in the copy as in the original: the same
-                // figures where the format stores floats; where it stores
-                // counts, within what their rounding of the sample the
-                // correction ramps to moves them (a numbered text file's
-                // velocity in whole counts, up to 5 % of the peak).
+                // The drift correction is judged from the recorded
+                // accelerations in the copy as in the original: a record cut
+                // while the pile still moves is worked as measured in both,
+                // and what a correction takes off is the same within the
+                // format's rounding (a numbered text file's velocity in
+                // whole counts).
                 const std::string name = format;
                 const double peak = Number(base, "drift", "zv_peak");
                 const double moved = Number(base, "drift", "zv_moved");
-                const double share = name == "000" ? 0.05 : name == "W01" ? 0.01 : 0.0002;
+                const double share = name == "000" ? 0.01 : name == "W01" ? 0.01 : 0.0002;
                 EXPECT_EQ(again[QStringLiteral("drift")].toObject()[QStringLiteral("may_end_before_rest")],
                           base[QStringLiteral("drift")].toObject()[QStringLiteral("may_end_before_rest")]);
                 EXPECT_NEAR(Number(again, "drift", "zv_moved"), moved, share * peak + 0.05);
-                if (shape.cutFrom > 0) {
-                    EXPECT_GT(moved, 0.03 * peak);
-                }
-                // That rounding moves the correction's whole ramp, and every
-                // value read from the displacement or late in the velocity
-                // with it (DFN of the record cut from 2,048 samples 16.50 mm,
-                // of its numbered text copy 17.13 mm): those are held to the
-                // formats that keep the samples.
-                if (shape.cutFrom > 0 && name == "000")
-                    continue;
+                EXPECT_EQ(base[QStringLiteral("drift")].toObject()[QStringLiteral("may_end_before_rest")].toBool(),
+                          shape.cutFrom > 0);
                 // Values from the force and velocity: within 1 % (the
                 // counts of QTV, .000 and W01 keep the force to well under
                 // 0.5 %, the accelerations to half a count a sample). A

@@ -274,7 +274,6 @@ void WriteDrift(JsonWriter& json, const FrameState& frame)
     json.Member("zv_moved", notice.zvMoved);
     json.Member("zv_peak", notice.zvPeak);
     json.Member("share", notice.share);
-    json.Member("share_noticed", kDriftNoticeShare);
     json.Key("may_end_before_rest");
     json.Bool(notice.mayEndBeforeRest);
     if (notice.mayEndBeforeRest) {

@@ -176,7 +176,12 @@ int PrintSoil(std::string_view name)
 // number; false for none.
 bool ParseNumber(const char* text, double& value)
 {
-    const std::optional<double> read = TypedNumber::ReadDouble(text);
+    // An option's value is the word the shell gave: a blank inside it is
+    // a slip of the quoting, no number.
+    const std::string_view word(text);
+    if (word.find_first_of(" \t") != std::string_view::npos)
+        return false;
+    const std::optional<double> read = TypedNumber::ReadDouble(word);
     if (!read || !std::isfinite(*read))
         return false;
     value = *read;
