@@ -520,6 +520,7 @@ SensorChanges StoreStep(FrameState& state, const TestParamBlock& p, const Channe
     CChannelSettings& store = state.GetChannelSettings();
     const int i = BlowIndex(state);
     SensorChanges changes = FactorChanges(state, p);
+    changes.replay = changes.replay || Eight(p.accelReplay, p.strainReplay) != store.GetBlowAdjustFactors(i);
     if (changes.replay)
         store.SetBlowAdjustFactors(i, Eight(p.accelReplay, p.strainReplay));
     int velocity = 0;

@@ -167,7 +167,8 @@ TEST_F(VmdxSaveTest, InvalidBlowsAreLeftOutAndTheOthersRenumbered)
 
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, "Save VMDX End: " + target.path());
+    EXPECT_EQ(sink.messages()[0].text,
+              "Save VMDX End: " + target.path() + "\nBlows 3, 7 are not in the file (deleted or marked invalid).");
     EXPECT_TRUE(frame.IsVmdxSaved());
     EXPECT_FALSE(frame.IsSaving());
     EXPECT_EQ(frame.GetVmdxPath(), target.path());
@@ -428,7 +429,8 @@ TEST_F(VmdxSaveTest, ALaterSaveRewritesTheHeaderAndTheCurrentBlowOnly)
     Save();
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(sink.count(), 3u);
-    EXPECT_EQ(sink.messages().back().text, "Save VMDX End: " + target.path() + "\nThe embedded length of blow 4 was changed.");
+    EXPECT_EQ(sink.messages().back().text, "Save VMDX End: " + target.path() + "\nBlow 3 is not in the file (deleted or marked invalid)."
+                  + "\nThe embedded length of blow 4 was changed.");
 
     const std::vector<std::uint8_t> second = vmdfix::ReadFile(target.path());
     ASSERT_EQ(second.size(), first.size());
