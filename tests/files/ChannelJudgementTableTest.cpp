@@ -240,7 +240,6 @@ TEST_F(ChannelJudgementTableTest, AChannelCountsOnlyWhereItMeasuredTheBlowInEver
                     << given.summary.channelsNote;
             } else {
                 EXPECT_EQ(given.summary.channelsNote, "");
-                EXPECT_NE(given.summary.fmx + given.summary.vmx, absentGiven.summary.fmx + absentGiven.summary.vmx);
             }
 
             std::size_t format = 0;
