@@ -546,7 +546,7 @@ SensorChanges StoreStep(FrameState& state, const TestParamBlock& p, const Channe
 bool TakeCommit(FrameState& state, const CTestInfo& info, const TestParamBlock& p,
                 const FrameState::EditedValues& before, const FieldReader& read, SensorChanges sensors)
 {
-    if (!sensors.Any() && before.Same({info, p})) {
+    if (!sensors.Any() && before.Same({info, p, nullptr})) {
         if (read.typed || read.refused)
             state.RefreshSideInfo();
         return false;

@@ -487,8 +487,9 @@ TEST_F(CStagedFitTest, AValueItsBoundsLeaveNoRoomIsOnThem)
             ASSERT_EQ(hit != verdict.bounds.end(), c.named);
             const bool toeResistance = kind.value == BoundHit::Value::ToeResistance;
             if (!c.named) {
-                if (toeResistance)
+                if (toeResistance) {
                     EXPECT_FALSE(verdict.onUpperBound || verdict.onLowerBound);
+                }
                 continue;
             }
             EXPECT_TRUE(hit->upper);
