@@ -91,7 +91,7 @@ void TypeAndEnter(QLineEdit* field, const char* text)
 Samples F1(const FrameState& state)
 {
     const CStrainChannel* e1 = state.GetBlowRecord().GetStrainChannel(0);
-    if (e1 == nullptr || !e1->IsValid())
+    if (e1 == nullptr || !e1->HasCurveToShow())
         return {};
     const CWaveSeries& s = *e1->GetForceCurve()->GetSeries();
     Samples out;
@@ -274,7 +274,7 @@ namespace {
 Samples E1(const FrameState& state)
 {
     const CStrainChannel* e1 = state.GetBlowRecord().GetStrainChannel(0);
-    if (e1 == nullptr || !e1->IsValid())
+    if (e1 == nullptr || !e1->HasCurveToShow())
         return {};
     const CWaveSeries& s = *e1->GetStrainCurve()->GetSeries();
     Samples out;
