@@ -69,6 +69,9 @@ bool BedRecordWriter::Write(const pilesim::BedPile& pile, const pilesim::BedBlow
     info.m_strTestCompany = "Simulated";
     info.m_nBlowCount = 1;
     info.m_strPileId = pile.id;
+    // A bed blow is dated as a test can be: a record of no date is refused.
+    info.m_strTestDate = "2025-4-18";
+    info.m_strConstructionDate = "2025-3-20";
     m_Frame.SetTestInfo(info);
 
     TestParamBlock p;
