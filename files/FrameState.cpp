@@ -11,6 +11,7 @@
 #include "CTvxResultStore.h"
 #include "CVmdFile.h"
 #include "DataFileType.h"
+#include "DateText.h"
 #include "FrameObserver.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
@@ -130,9 +131,21 @@ bool FrameState::EditedValues::Same(const EditedValues& other) const
 {
     const CTestInfo& a = info;
     const CTestInfo& b = other.info;
+    // The side panel writes a date in its own form ("2025Y4M18D" for a
+    // record's "2025-4-18"), on whichever path takes its fields: the same
+    // day is no edit.
+    const auto sameDay = [](const std::string& x, const std::string& y) {
+        if (x == y)
+            return true;
+        CalendarDate dx;
+        CalendarDate dy;
+        return ParseDateText(x, dx) && ParseDateText(y, dy) && dx.year == dy.year && dx.month == dy.month
+               && dx.day == dy.day;
+    };
     const bool sameInfo = a.m_strProjectName == b.m_strProjectName && a.m_strTestCompany == b.m_strTestCompany
-                          && a.m_strOperator == b.m_strOperator && a.m_strTestDate == b.m_strTestDate
-                          && a.m_strConstructionDate == b.m_strConstructionDate && a.m_nBlowCount == b.m_nBlowCount
+                          && a.m_strOperator == b.m_strOperator && sameDay(a.m_strTestDate, b.m_strTestDate)
+                          && sameDay(a.m_strConstructionDate, b.m_strConstructionDate)
+                          && a.m_nBlowCount == b.m_nBlowCount
                           && a.m_strPileId == b.m_strPileId && a.m_strInstrumentModel == b.m_strInstrumentModel
                           && a.m_strTestTime == b.m_strTestTime;
     // The block is 37 plain words: compared as stored, a value typed again

@@ -226,10 +226,6 @@ bool NoteTypedEdit(FrameState& state, FrameState::EditedValues before, const Fie
 {
     if (!read.typed)
         before.params = state.GetTestParams();
-    // The panel writes a date in its own form ("2025Y4M18D" for a record's
-    // "2025-4-18"): the same day is no edit.
-    NormalizeDateText(before.info.m_strTestDate);
-    NormalizeDateText(before.info.m_strConstructionDate);
     state.NoteEdit(before);
     return state.ChangedSince(before);
 }
@@ -520,7 +516,11 @@ SensorChanges StoreStep(FrameState& state, const TestParamBlock& p, const Channe
     CChannelSettings& store = state.GetChannelSettings();
     const int i = BlowIndex(state);
     SensorChanges changes = FactorChanges(state, p);
-    changes.replay = changes.replay || Eight(p.accelReplay, p.strainReplay) != store.GetBlowAdjustFactors(i);
+    // The blow's curves were loaded with its own factors: only a factor
+    // other than those is a change. The block holds 0 for a channel the
+    // record lacks, which the page shows, and a field left takes, as 1; a
+    // reload for it would count as a new load of waves nobody changed.
+    changes.replay = Eight(p.accelReplay, p.strainReplay) != store.GetBlowAdjustFactors(i);
     if (changes.replay)
         store.SetBlowAdjustFactors(i, Eight(p.accelReplay, p.strainReplay));
     int velocity = 0;

@@ -253,12 +253,17 @@ bool CSideInfoPileDriving::eventFilter(QObject* watched, QEvent* event)
             SyncField(id, true);
             m_bChecking = false;
             // The blows' lengths follow the steps: an edit of the record.
-            if (*GetFieldValue(id) != old)
-                m_State.NoteEdit();
+            bool edited = *GetFieldValue(id) != old;
             // An increment entered, the one shown included, is the step
-            // the blows were counted over: no estimate.
-            if (id == kIncrementField && m_bReadTaken)
-                m_State.GetPileDrivingLengths().incrementEntered = true;
+            // the blows were counted over: no estimate. Where it was one,
+            // a save now writes the step the record did not hold.
+            if (id == kIncrementField && m_bReadTaken) {
+                PileDrivingLengths& lengths = m_State.GetPileDrivingLengths();
+                edited = edited || (lengths.estimated && !lengths.incrementEntered);
+                lengths.incrementEntered = true;
+            }
+            if (edited)
+                m_State.NoteEdit();
             Changed();
             return true;
         }

@@ -75,8 +75,8 @@ TEST(CasePagePlots, ResistanceRows)
     EXPECT_EQ(rows.values[2], "0.00");
 }
 
-// Energy rows: fixed units, DFN by the record type, ETR capped at 100 and
-// none without a hammer.
+// Energy rows: fixed units, DFN by the record type, no ETR from a hammer
+// that could not have given the blow, and none without a hammer.
 TEST(CasePagePlots, EnergyRows)
 {
     CCaseCalc calc;
@@ -93,10 +93,11 @@ TEST(CasePagePlots, EnergyRows)
     EXPECT_EQ(other.values[3], FormatCaseValue(d.TailMean()));
     EXPECT_EQ(EnergyRows(calc, {0.5f, 1.0f}, DataFileType::Qtv).values[3], FormatCaseValue(d.LastValue()));
 
-    // A hammer energy below EMX: the ratio shows 100.00 (a weight of 0.01 kN
-    // dropped 0.01 m, the least Pile Setting takes).
+    // A hammer whose energy is below EMX (a weight of 0.01 kN dropped
+    // 0.01 m, the least Pile Setting takes) could not have given the blow:
+    // its ratio is no ratio, a dash, never a 100.00 that reads as measured.
     ASSERT_TRUE(calc.SetPileParams(2048.0f, 4.0f, 4.0f, 0.125f, 0.5f, 0.01f, 0.01f));
-    EXPECT_EQ(EnergyRows(calc, {0.5f, 1.0f}, 0).values[4], "100.00");
+    EXPECT_EQ(EnergyRows(calc, {0.5f, 1.0f}, 0).values[4], "\u2014");
 
     // A record that states no hammer (the placeholder, a weight of 0) has no
     // ratio: a dash, never 100.00 or 0.00.

@@ -21,6 +21,7 @@
 
 #include "../files/ScratchFolder.h"
 
+#include <cmath>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -268,8 +269,11 @@ static void FillOneBlow(CMainFrame& frame)
 {
     CBlowRecord& rec = frame.frameState().GetBlowRecord();
     ASSERT_TRUE(rec.Init(2400.0f, 4.0f, 3.8f, 0.2f, 19.0f, 256, 0.05f, 60.0f));
+    // A blow: at rest, then one half-sine pulse from sample 20 (a lone
+    // spike among zeros would be a channel that measured nothing).
     std::vector<float> samples(256, 0.0f);
-    samples[20] = 1.0f;
+    for (int i = 20; i <= 60; ++i)
+        samples[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(3.14159265358979 * (i - 20) / 40.0));
     const CBlowRecord::ChannelSamples raw{samples.data(), samples.data(), nullptr, nullptr};
     const CBlowRecord::ChannelFactors on{1.0f, 1.0f, 0.0f, 0.0f};
     const CBlowRecord::ChannelFactors one{1.0f, 1.0f, 1.0f, 1.0f};
@@ -367,8 +371,14 @@ TEST(MainFrameFileCommandsTest, MessageBarFollowsTheRecordAndTheBlow)
 
     // The bar was left blank after a fit record was opened: the signal
     // matching names the one blow a fit record holds, not the record
-    // before's.
+    // before's. The deleted blow is a change of P07.VMDX: opening asks
+    // about it first, and No opens the fit record without it.
+    sink.clear();
+    sink.pushAnswer(MsgBox::IDNO);
     ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07-20.fit"))));
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text.rfind("P07.VMDX has changes that are not saved.", 0), 0u)
+        << sink.messages()[0].text;
     ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchAnalysis);
     EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.1 of 1 Blows"));
 }

@@ -220,6 +220,18 @@ protected:
         QTest::keyClick(field, Qt::Key_Return);
     }
 
+    // Another record opened over one whose lengths were typed: the frame
+    // asks about the unsaved changes, and No opens it without them.
+    void ReopenLeavingEdits(const std::string& path)
+    {
+        sink.clear();
+        sink.pushAnswer(MsgBox::IDNO);
+        ASSERT_NO_FATAL_FAILURE(Reopen(path));
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_NE(sink.messages()[0].text.find("has changes that are not saved."), std::string::npos)
+            << sink.messages()[0].text;
+    }
+
     void Reopen(const std::string& path)
     {
         ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(path)));
@@ -1103,7 +1115,7 @@ TEST_F(PileDrivingMonitorTest, TheSidePanelSaysWhenTheIncrementIsAnEstimate)
 
     const scratch::ScratchFolder folder;
     // 3, 5, 4, 2 and 7 blows per 0.5 m.
-    Reopen(WriteDrive(folder, "counted.VMDX",
+    ReopenLeavingEdits(WriteDrive(folder, "counted.VMDX",
                       Driven(7.5, {{3, 0.5 / 3}, {5, 0.1}, {4, 0.125}, {2, 0.25}, {6, 0.5 / 7}})));
     EXPECT_EQ(IncrementShown(), QStringLiteral("0.50"));
     EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
@@ -1169,7 +1181,7 @@ TEST_F(PileDrivingMonitorTest, AStepTheLengthsDoNotFixIsAnEstimateUntilTyped)
     EXPECT_FALSE(ReportSays(QStringLiteral("an estimate")));
 
     // The estimate, entered as it stands, is the step counted over.
-    Reopen(shared);
+    ReopenLeavingEdits(shared);
     ASSERT_TRUE(page.EstimateNote()->isVisibleTo(&page));
     typeIncrement(IncrementShown());
     EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
@@ -1178,7 +1190,7 @@ TEST_F(PileDrivingMonitorTest, AStepTheLengthsDoNotFixIsAnEstimateUntilTyped)
     // 7, 8, 11 and 12 blows measured to the mm in the steps of 0.25 m
     // from 6.000 m, their sets uneven; blow 8 on 6.250 m opens the second.
     const std::vector<float> measured = MeasuredLengths();
-    Reopen(WriteDrive(folder, "measured.VMDX", measured));
+    ReopenLeavingEdits(WriteDrive(folder, "measured.VMDX", measured));
     typeIncrement(QStringLiteral("0.25"));
     EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
     const std::vector<std::pair<QString, QString>> steps = {{"6.00", "7"}, {"6.25", "8"}, {"6.50", "11"}, {"6.75", "12"}};

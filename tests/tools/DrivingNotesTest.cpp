@@ -131,8 +131,8 @@ const Language kLanguages[] = {
     {"en",
      {{"Blowsleftout(theirrecordscannotbeanalysed):7,27.", ""},
       {"*Below0:notacapacity:thedampingfactorJcistoohighforthisblow", "ofthembelow0."},
-      {"Blow5:Channele2recordednothingandisleftoutoftheforce(afterthezeroline", "resolution)."},
-      {"Blow25:Channele2recordednothingandisleftoutoftheforce(afterthezeroline", "resolution)."},
+      {"Blow5:Channele2recordednothingandisleftoutoftheforce(fromtheimpacton,", "orholdonelevel)."},
+      {"Blow25:Channele2recordednothingandisleftoutoftheforce(fromtheimpacton,", "orholdonelevel)."},
       {"Therecordsofblows12,32mayendbeforethepilecametorest:theirvelocitiesareworkedasmeasured,",
        "withoutadriftcorrection."},
       {"Thechartsgrouptheblowsbystepsof0.50m,anestimate:", "incrementinPileDrivingMode."}},
@@ -140,8 +140,8 @@ const Language kLanguages[] = {
     {"zh",
      {{"未列出的锤击（其记录无法分析）：7、27。", ""},
       {"*小于0：不是承载力：阻尼系数Jc对本次锤击过大", "次小于0。"},
-      {"第5锤：通道e2未记录到数据，未计入力（去掉零线后", "步长之内）。"},
-      {"第25锤：通道e2未记录到数据，未计入力（去掉零线后", "步长之内）。"},
+      {"第5锤：通道e2未记录到数据，未计入力（自冲击起", "或保持同一数值）。"},
+      {"第25锤：通道e2未记录到数据，未计入力（自冲击起", "或保持同一数值）。"},
       {"锤击12、32的记录可能在桩停止运动之前结束：速度按实测计算，", "未作漂移修正。"},
       {"曲线图按0.50m的增量对锤击分组，该增量为估计值：", "请在打桩监控模式中输入该增量。"}},
      "附图"},
@@ -242,7 +242,13 @@ TEST(DrivingNotesTest, EveryNoteStandsWholeAtTheTablesSize)
                     EXPECT_GE(w.yMax - w.yMin, 0.95 * valueHeight)
                         << "\"" << w.text << "\" on page " << line.page << " smaller than the table's values";
                     EXPECT_GE(w.xMin * kMmPerPoint, setup.left + setup.LeftGutter() - 1.0) << w.text;
-                    EXPECT_LE(w.xMax * kMmPerPoint, width * kMmPerPoint - setup.right + 1.0) << w.text;
+                    // A Chinese line may end with its closing mark hung
+                    // past the margin, as Chinese type is set (the Word
+                    // pages' default): one character's width, no more.
+                    const bool hangs = w.text.ends_with("。") || w.text.ends_with("，") || w.text.ends_with("、")
+                                       || w.text.ends_with("）") || w.text.ends_with("；") || w.text.ends_with("：");
+                    const double hung = hangs ? (w.yMax - w.yMin) * kMmPerPoint : 0.0;
+                    EXPECT_LE(w.xMax * kMmPerPoint, width * kMmPerPoint - setup.right + 1.0 + hung) << w.text;
                     EXPECT_LE(w.yMax * kMmPerPoint, height * kMmPerPoint - setup.bottom + 1.0)
                         << "\"" << w.text << "\" on page " << line.page << " below the text's bottom";
                 }

@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -192,8 +193,11 @@ TEST_F(SWTabViewInFrame, PagesOnNoTabFollowTheBlow)
     // the first force band follow it.
     CBlowRecord& record = state.GetBlowRecord();
     record.Init(2450.0f, 4.0f, 4.0f, 0.1f, 20.0f, 1024, 0.05f, 10.0f);
+    // At rest, then one half-sine from sample 100 (a lone spike among zeros
+    // is no blow a gauge measured).
     std::vector<float> pulse(1024, 0.0f);
-    pulse[100] = 0.001f;
+    for (int i = 100; i <= 140; ++i)
+        pulse[static_cast<std::size_t>(i)] = 0.001f * static_cast<float>(std::sin(3.14159265358979 * (i - 100) / 40.0));
     const CBlowRecord::ChannelSamples raw = {pulse.data(), nullptr, nullptr, nullptr};
     const CBlowRecord::ChannelFactors factors = {1.0f, 0.0f, 0.0f, 0.0f};
     const CBlowRecord::ChannelFactors none = {-1.0f, -1.0f, -1.0f, -1.0f};
