@@ -12,7 +12,7 @@
 namespace {
 
 // Lengths are typed and shown to four decimals.
-constexpr float kTol = 0.0001f;
+constexpr float kShownLength = 0.0001f;
 
 std::string Metres(float value)
 {
@@ -24,7 +24,7 @@ std::string Metres(float value)
 bool DrivingLengthSpan::Holds(float value) const
 {
     // Written so that a NaN holds nowhere.
-    return range.Holds(value) && value >= low - kTol && value <= high + kTol;
+    return range.Holds(value) && value >= low - kShownLength && value <= high + kShownLength;
 }
 
 DrivingLengthSpan GetDrivingLengthSpan(DrivingLength which, const PileDrivingLengths& l, float pileLength)
@@ -67,12 +67,12 @@ std::string DrivingLengthsFault(const PileDrivingLengths& l, float pileLength)
                                         : "入土桩长（初始 " + Metres(l.initial) + "，最终 " + Metres(l.last) + "，增量 "
                                               + Metres(l.increment) + "）";
         const std::string pile = span.byPile ? (english ? ", the pile's length" : "，即桩长") : "";
-        if (n.which == DrivingLength::Last && !(span.high >= span.low - kTol)) {
+        if (n.which == DrivingLength::Last && !(span.high >= span.low - kShownLength)) {
             // The steps reach past the pile.
             return english ? all + ": the last takes at most " + Metres(span.high) + pile
                            : all + "：最终取值不超过 " + Metres(span.high) + pile;
         }
-        if (!(span.high >= span.low - kTol)) {
+        if (!(span.high >= span.low - kShownLength)) {
             // No value of this one fits the other two.
             const std::string least = Metres(l.initial + l.increment);
             const std::string most = Metres(std::max(l.last - l.initial, 0.0f));
