@@ -22,14 +22,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -46,14 +45,13 @@ std::vector<float> DriveLengths(int blows)
 class LongDriveTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override { appSettings() = AppSettings(); }
-    void TearDown() override
-    {
-        appSettings() = AppSettings();
-        std::remove(m_Path.c_str());
-    }
+    void TearDown() override { appSettings() = AppSettings(); }
 
-    std::string m_Path = ::testing::TempDir() + "tarvex_long_drive_" + std::to_string(::getpid()) + "_"
-                         + std::to_string(GetParam()) + ".VMDX";
+    // A folder of its own: the tree lists every record of the folder the
+    // record opens from, and the drive is to be its only one.
+    QTemporaryDir m_Dir;
+    std::string m_Path =
+        m_Dir.filePath(QStringLiteral("long_drive_%1.VMDX").arg(GetParam())).toStdString();
 };
 
 void ClickBlow(CTreeCtrlBT& tree, int blow)
