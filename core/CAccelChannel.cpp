@@ -45,9 +45,10 @@ void CAccelChannel::SetData(const float* raw, int count, float dt, float rho, fl
 void CAccelChannel::SetDataEx(int mode, const float* raw, int count, float dt, float rho,
                               float c, float area, float s1, float s2, float s1alt, float s2alt)
 {
+    const bool held = HoldsSamples();
     if (!StoreParams(raw, count, dt, rho, c, area, s1, s2, 1e-6f))
         return;
-    if (mode == 1)
+    if (mode == 1 && held)
         return;
     Load(raw, s1alt, s2alt);
 }

@@ -57,6 +57,10 @@ protected:
     // record judges the channel on; until it does, the channel counts as
     // measured.
     void HearSamples(const float* raw);
+    // The channel holds samples of its own load: a reload that keeps the
+    // curves has curves to keep. A channel its factor left out (0) holds
+    // none, and is loaded from its samples when it is taken again.
+    bool HoldsSamples() const { return m_bValid && !m_Heard.empty(); }
 
     float m_fFactor1 = 0.0f;
     float m_fFactor2 = 0.0f;

@@ -15,9 +15,10 @@ void CStrainChannel::Load(const float* raw, int count, float dt, float rho, floa
 void CStrainChannel::LoadEx(int mode, const float* raw, int count, float dt, float rho, float c,
                             float area, float k1, float k2, float k1alt, float k2alt)
 {
+    const bool held = HoldsSamples();
     if (!StoreParams(raw, count, dt, rho, c, area, k1, k2, 1e-8f))
         return;
-    if (mode == 1)
+    if (mode == 1 && held)
         return;
     HearSamples(raw);
     TakeAlternativeFactors(k1alt, k2alt);

@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CPRJINFODlg.h"
 
+#include "AppSettings.h"
+#include "DateText.h"
 #include "MathOperation.h"
+#include "PileParamCheck.h"
 #include "RangeTable.h"
 #include "SideInfoFields.h"
 #include "SidePageField.h"
@@ -12,6 +15,9 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QTimeEdit>
+#include <QToolTip>
+
+#include <cctype>
 
 using SidePageField::UiText;
 
@@ -26,9 +32,57 @@ const QDate kLastDate(static_cast<int>(RangeOf(PileParam::TestDate).high), 12, 3
 // (its special value text) in place of a date.
 const QDate kNoDate = kFirstDate.addDays(-1);
 
-QDateEdit* MakeDatePicker(QWidget* page, const char* objectName)
+// A date picker that says why it refuses a date typed into it: the picker
+// holds only dates a record can hold and, of the two, a construction date
+// on or before the test date; a key that would leave its range is not
+// taken, and the tip under the picker names the date and the range.
+class RangedDatePicker : public QDateEdit {
+public:
+    RangedDatePicker(QWidget* parent, PileParam which) : QDateEdit(parent), m_Which(which) {}
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override
+    {
+        const QValidator::State state = QDateEdit::validate(input, pos);
+        if (state == QValidator::Invalid)
+            SayRefused(input);
+        return state;
+    }
+
+private:
+    void SayRefused(const QString& input) const
+    {
+        const QDate date = QDate::fromString(input, displayFormat());
+        if (!date.isValid() || (date >= minimumDate() && date <= maximumDate()))
+            return;
+        std::string why = DateFault(m_Which, CalendarDate{date.year(), date.month(), date.day()});
+        if (why.empty()) {
+            // Within the years a record holds: the other date bounds it.
+            const bool test = m_Which == PileParam::TestDate;
+            const std::string bound =
+                (test ? minimumDate() : maximumDate()).toString(QString::fromLatin1(CPRJINFODlg::kDateFormat))
+                    .toStdString();
+            const std::string day = input.toStdString();
+            if (g_UiLanguage == 1)
+                why = PileParamCheck::Name(m_Which) + " " + day
+                      + (test ? " (a pile is tested on or after its construction date, " + bound + ")"
+                              : " (a pile is cast on or before its test date, " + bound + ")");
+            else
+                why = PileParamCheck::Name(m_Which) + " " + day
+                      + (test ? "（检测日期不早于灌注日期 " + bound + "）" : "（灌注日期不晚于检测日期 " + bound + "）");
+        }
+        if (g_UiLanguage == 1 && !why.empty())
+            why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+        auto* self = const_cast<RangedDatePicker*>(this);
+        QToolTip::showText(self->mapToGlobal(QPoint(0, self->height())), QString::fromStdString(why), self);
+    }
+
+    PileParam m_Which;
+};
+
+QDateEdit* MakeDatePicker(QWidget* page, const char* objectName, PileParam which)
 {
-    auto* picker = new QDateEdit(page);
+    auto* picker = new RangedDatePicker(page, which);
     picker->setObjectName(QString::fromLatin1(objectName));
     picker->setDisplayFormat(QString::fromLatin1(CPRJINFODlg::kDateFormat));
     picker->setCalendarPopup(true);
@@ -54,8 +108,8 @@ CPRJINFODlg::CPRJINFODlg(QWidget* parent) : QWidget(parent)
     m_pOperator = SidePageField::MakeField(this, "Operator");
     for (QLineEdit* field : {m_pProjectName, m_pTestCompany, m_pOperator})
         field->setMaxLength(kMaxTextLength);
-    m_pConstructionDate = MakeDatePicker(this, "ConstructionDate");
-    m_pTestDate = MakeDatePicker(this, "TestDate");
+    m_pConstructionDate = MakeDatePicker(this, "ConstructionDate", PileParam::ConstructionDate);
+    m_pTestDate = MakeDatePicker(this, "TestDate", PileParam::TestDate);
     m_pTestTime = new QTimeEdit(this);
     m_pTestTime->setObjectName(QStringLiteral("TestTime"));
     m_pTestTime->setDisplayFormat(QString::fromLatin1(kTimeFormat));

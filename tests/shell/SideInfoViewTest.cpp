@@ -38,6 +38,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -343,6 +344,45 @@ TEST_F(SideInfoViewTest, TheRecordsDatesSurviveACommitInEitherLanguage)
     }
 }
 
+// A date the picker cannot take is refused naming it: a year just outside
+// those a record holds, typed into the year of either date, in either
+// language. The date shown stays the record's.
+TEST_F(SideInfoViewTest, ADateTypedOutsideItsRangeIsRefusedNamingIt)
+{
+    const struct {
+        int language;
+        bool test; // the test date's picker, else the construction date's
+        const char* year;
+        const char* named; // what the tip says of the range
+    } cases[] = {
+        {kEnglish, true, "1970", "1980 to 2037"},
+        {kChinese, true, "1970", "1980 至 2037"},
+        {kEnglish, false, "1979", "1980 to 2037"},
+        {kChinese, false, "2038", "1980 至 2037"},
+    };
+    SampleFolder folder({"P07.VMDX"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.test ? "test date " : "construction date ") + c.year);
+        LanguageScope language(c.language);
+        CMainFrame frame;
+        frame.show();
+        ASSERT_TRUE(frame.OpenDataFile(folder.Path("P07.VMDX")));
+        CPRJINFODlg& page = *Panel(frame).GetProjectPage();
+        QDateEdit* picker = c.test ? page.GetTestDateEdit() : page.GetConstructionDateEdit();
+        const QDate before = picker->date();
+        ASSERT_EQ(before, c.test ? QDate(2025, 4, 18) : QDate(2025, 3, 20));
+        picker->setFocus();
+        picker->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(picker, QString::fromLatin1(c.year));
+        ASSERT_TRUE(QToolTip::isVisible());
+        EXPECT_NE(QToolTip::text().indexOf(QString::fromLatin1(c.year)), -1) << QToolTip::text().toStdString();
+        EXPECT_NE(QToolTip::text().indexOf(QString::fromUtf8(c.named)), -1) << QToolTip::text().toStdString();
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_EQ(picker->date(), before);
+        QToolTip::hideText();
+    }
+}
+
 // The pages keep their own fields consistent: the modulus follows the wave
 // speed and density, a chosen date limits the other, replay factors cannot
 // go negative, and only the boxes of paired channels report a toggle.
@@ -549,6 +589,7 @@ TEST_F(SideInfoViewTest, UntickingTheFirstChannelOfAPairShowsTheSecondOnesValues
         ASSERT_TRUE(frame.OpenDataFile(path));
         SideInfoView& panel = Panel(frame);
         const FrameState& state = frame.frameState();
+        const QString opened = panel.GetResultGroup()->GetField(c.field)->text();
         QTabBar* tabs = panel.GetSensorTab()->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
         QCheckBox* tick = panel.GetReplayFactorPage()->findChild<QCheckBox*>(QStringLiteral("ReplayCheck%1").arg(c.box));
@@ -568,5 +609,15 @@ TEST_F(SideInfoViewTest, UntickingTheFirstChannelOfAPairShowsTheSecondOnesValues
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_NEAR(shown.toDouble(), peak, 0.006);
         EXPECT_FALSE(panel.GetResultGroup()->GetField(CSideInfoResGroup::Rsp)->text().isEmpty());
+
+        // Ticked again, the channel is the live one it was: nothing says it
+        // recorded nothing, and the values are those of the record opened.
+        sink.clear();
+        QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(tick->height() / 2, tick->height() / 2));
+        ASSERT_TRUE(tick->isChecked());
+        EXPECT_TRUE(c.strain ? rec.GetStrainChannel(0)->IsMeasured() : rec.GetAccelChannel(0)->IsMeasured());
+        EXPECT_EQ(panel.GetResultGroup()->GetField(c.field)->text(), opened);
+        for (const auto& message : sink.messages())
+            EXPECT_EQ(message.text.find("recorded nothing"), std::string::npos) << message.text;
     }
 }
