@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "RecordedNothing.h"
 
+#include "BlowRuns.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -345,13 +347,27 @@ std::string SilentChannelsNote(SilentChannels silent, bool chinese)
 
 std::string SilentChannelsBlowsText(const std::vector<BlowSilentChannels>& blows, bool chinese)
 {
-    std::string text;
+    // The sets of silent channels in the order their first blow comes.
+    std::vector<std::pair<SilentChannels, std::vector<int>>> sets;
     for (const BlowSilentChannels& b : blows) {
         if (!b.silent.Any())
             continue;
+        const auto same = std::find_if(sets.begin(), sets.end(), [&b](const auto& set) {
+            return set.first.force == b.silent.force && set.first.velocity == b.silent.velocity;
+        });
+        if (same == sets.end())
+            sets.push_back({b.silent, {b.blow}});
+        else
+            same->second.push_back(b.blow);
+    }
+    std::string text;
+    for (const auto& [silent, numbers] : sets) {
+        const std::string named = BlowRunsText(numbers, chinese);
+        const bool one = numbers.size() == 1;
         text += (text.empty() ? "" : "\n")
-                + (chinese ? "第 " + std::to_string(b.blow) + " 锤：" : "Blow " + std::to_string(b.blow) + ": ")
-                + SilentChannelsNote(b.silent, chinese);
+                + (chinese ? (one ? "第 " : "锤击 ") + named + (one ? " 锤：" : "：")
+                           : (one ? "Blow " : "Blows ") + named + ": ")
+                + SilentChannelsNote(silent, chinese);
     }
     return text;
 }

@@ -76,9 +76,11 @@ std::string MissingWaveFault(bool noForce, bool noVelocity, SilentChannels silen
 // is left out of the force (...)." Empty when there are none.
 std::string SilentChannelsNote(SilentChannels silent, bool chinese);
 
-// A table of blows: the note of each blow worked without a channel that
-// recorded nothing, a line a blow ("Blow 3: Channel e2 recorded nothing
-// ..."); empty when no blow was.
+// A table of blows: the note of the blows worked without a channel that
+// recorded nothing, a line for each set of channels, naming the blows that
+// lacked it ("Blow 3: Channel e2 recorded nothing ...", "Blows 1–20:
+// ..."), so that a gauge dead through a drive is said once; empty when no
+// blow was.
 struct BlowSilentChannels {
     int blow = 0;
     SilentChannels silent;

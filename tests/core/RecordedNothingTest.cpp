@@ -262,3 +262,24 @@ TEST(RecordedNothingTest, NoLiveChannelOfAKindIsNoWaveAndSaysWhichRecordedNothin
               "before the impact, or hold one level).");
     EXPECT_EQ(SilentChannelsNote({}, false), "");
 }
+
+// A gauge dead through a drive is said once for the blows that lacked it,
+// a run of blows by its ends; blows that lacked other channels get their
+// own line, in the order of their first blow.
+TEST(RecordedNothingTest, TheDriveNamesEachSetOfDeadChannelsOnce)
+{
+    constexpr std::uint8_t kE2 = 0b10;
+    constexpr std::uint8_t kE1E2 = 0b11;
+    std::vector<BlowSilentChannels> drive;
+    for (int blow = 1; blow <= 20; ++blow)
+        drive.push_back({blow, {blow == 9 ? kE1E2 : kE2, 0}});
+    drive.push_back({21, {0, 0}});
+    drive.push_back({25, {kE2, 0}});
+    const std::string e2 = SilentChannelsNote({kE2, 0}, false);
+    const std::string both = SilentChannelsNote({kE1E2, 0}, false);
+    EXPECT_EQ(SilentChannelsBlowsText(drive, false), "Blows 1–8, 10–20, 25: " + e2 + "\nBlow 9: " + both);
+    EXPECT_EQ(SilentChannelsBlowsText(drive, true),
+              "锤击 1–8、10–20、25：" + SilentChannelsNote({kE2, 0}, true) + "\n第 9 锤："
+                  + SilentChannelsNote({kE1E2, 0}, true));
+    EXPECT_EQ(SilentChannelsBlowsText({{4, {0, 0}}}, false), "");
+}
