@@ -7,6 +7,7 @@
 #include "NumericGuards.h"
 
 #include <algorithm>
+#include <utility>
 
 CPileSoilModel g_PileSoilModel;
 SegmentRecord* g_RefSegments = nullptr;
@@ -287,4 +288,41 @@ void CPileSoilModel::SelectInitialReference()
 {
     g_RefSegments = initial.get();
     g_RefToe = toeInitial;
+}
+
+void CPileSoilModel::Swap(CPileSoilModel& other) noexcept
+{
+    using std::swap;
+    swap(segments, other.segments);
+    swap(segmentCount, other.segmentCount);
+    swap(toe, other.toe);
+    swap(segmentLength, other.segmentLength);
+    swap(c, other.c);
+    swap(cL, other.cL);
+    swap(L, other.L);
+    swap(measuredForce, other.measuredForce);
+    swap(measuredVelocity, other.measuredVelocity);
+    swap(dt, other.dt);
+    swap(sampleCount, other.sampleCount);
+    swap(forceAtStep, other.forceAtStep);
+    swap(velocityAtStep, other.velocityAtStep);
+    swap(step, other.step);
+    swap(stepCount, other.stepCount);
+    swap(computedForce, other.computedForce);
+    swap(computedVelocity, other.computedVelocity);
+    swap(upper, other.upper);
+    swap(lower, other.lower);
+    swap(working, other.working);
+    swap(initial, other.initial);
+    swap(toeUpper, other.toeUpper);
+    swap(toeLower, other.toeLower);
+    swap(toeWorking, other.toeWorking);
+    swap(toeInitial, other.toeInitial);
+    swap(objective, other.objective);
+    swap(shaftRuRatio, other.shaftRuRatio);
+    swap(shaftQuRatio, other.shaftQuRatio);
+    swap(toeQuRatio, other.toeQuRatio);
+    swap(shaftRnRatio, other.shaftRnRatio);
+    swap(toeRnRatio, other.toeRnRatio);
+    swap(paramCount, other.paramCount);
 }

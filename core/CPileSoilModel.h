@@ -103,6 +103,8 @@ public:
     void SetParamCount(int count) { paramCount = count; }
     // Points the reference set at the initial copies.
     void SelectInitialReference();
+    // Exchanges every field, arrays and borrowed curves included, with other.
+    void Swap(CPileSoilModel& other) noexcept;
 
     std::unique_ptr<SegmentRecord[]> segments;
     int segmentCount = 0;

@@ -10,8 +10,10 @@
 #include "ModelRanges.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -36,10 +38,47 @@ int TruncToSegment(float x)
     return static_cast<int>(x);
 }
 
+// Models alive in the process.
+std::atomic<int> g_LiveModels{0};
+
 } // namespace
+
+struct CTvxModel::HeldPileSet {
+    CPileSoilModel pile;
+    SegmentRecord* refSegments = nullptr;
+    ToeRecord refToe{};
+    float pileDamping = kDefaultPileDamping;
+    char shaftModel = 'S';
+    char toeModel = 'S';
+
+    // Takes the program's set and leaves a fresh one in its place.
+    void Take()
+    {
+        pile.Swap(g_PileSoilModel);
+        refSegments = std::exchange(g_RefSegments, nullptr);
+        refToe = std::exchange(g_RefToe, ToeRecord{});
+        pileDamping = std::exchange(g_PileDamping, kDefaultPileDamping);
+        shaftModel = std::exchange(g_ShaftModel, 'S');
+        toeModel = std::exchange(g_ToeModel, 'S');
+    }
+    // Puts the set back; what the holder built goes with this object.
+    void GiveBack()
+    {
+        pile.Swap(g_PileSoilModel);
+        g_RefSegments = refSegments;
+        g_RefToe = refToe;
+        g_PileDamping = pileDamping;
+        g_ShaftModel = shaftModel;
+        g_ToeModel = toeModel;
+    }
+};
 
 CTvxModel::CTvxModel()
 {
+    if (g_LiveModels.fetch_add(1) > 0) {
+        m_pHeld = std::make_unique<HeldPileSet>();
+        m_pHeld->Take();
+    }
     // A sine pair of a 20 m test pile: the model is fully built from the start,
     // so the views always have curves, segments and windows to show.
     std::array<float, kTestSamples> force{};
@@ -57,6 +96,9 @@ CTvxModel::~CTvxModel()
 {
     FreeCurves();
     m_Schedule.FreeAll();
+    if (m_pHeld)
+        m_pHeld->GiveBack();
+    g_LiveModels.fetch_sub(1);
 }
 
 // --- Loading ------------------------------------------------------------------

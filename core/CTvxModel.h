@@ -33,6 +33,14 @@
 // 'J', 'R', 'Q', 'M' soil plug weight, 'm' radiation weight, 'j' radiation
 // damping.
 //
+// The pile and soil model, its reference set, the soil laws and the pile
+// damping are the program's one set (g_PileSoilModel and its companions),
+// which every model works on. A model made while another lives (a record
+// read back or reported beside the window's analysis) holds the other's set
+// aside for its own life and gives it back when it goes, so that building
+// and loading it never changes the analysis on screen. Models held so go in
+// the reverse order of their making.
+//
 // The object is large (fixed sample arrays); keep it on the heap.
 class CTvxModel {
 public:
@@ -300,6 +308,10 @@ private:
     COptSchedule m_Schedule;
     CParamVector m_Vector;
     CPileSoilModel* m_pPile = &g_PileSoilModel;
+    // The set of the model that lived when this one was made, held aside
+    // while this one lives; null for the first model.
+    struct HeldPileSet;
+    std::unique_ptr<HeldPileSet> m_pHeld;
     int m_nRangeFirst = -1;
     int m_nRangeLast = -1;
     char m_cMatchCurve = 'N';

@@ -222,6 +222,39 @@ TEST_F(CTvxModelTest, PileRebuiltElsewhereIsLeftAlone)
     EXPECT_NE(model->GetMatchQuality(), mq);
 }
 
+// A second model made while the first lives, as when the program reads a
+// record back beside the analysis on screen: building it, loading another
+// pile into it, its soil laws and its damping leave the first model's pile,
+// soil, laws and damping as they were once it goes, and the first matches
+// as before.
+TEST_F(CTvxModelTest, AModelMadeBesideAnotherLeavesItsPileAsItWas)
+{
+    PlainBlow blow;
+    ASSERT_TRUE(blow.Load(*model, 12.0f));
+    model->SetToeModel('I');
+    model->SetPileDamping(0.3f);
+    model->SetToeValue('R', 800.0f);
+    model->SetMatchCurve('F');
+    model->Run();
+    const float mq = model->GetMatchQuality();
+    const int segments = model->GetSegmentCount();
+    {
+        auto beside = std::make_unique<CTvxModel>();
+        ASSERT_TRUE(blow.Load(*beside, 30.0f, 0.2f));
+        beside->SetToeModel('S');
+        beside->SetPileDamping(0.05f);
+        beside->SetToeValue('R', 100.0f);
+        beside->Run();
+    }
+    EXPECT_EQ(g_PileSoilModel.L, 12.0f);
+    EXPECT_EQ(model->GetSegmentCount(), segments);
+    EXPECT_EQ(model->GetToeModel(), 'I');
+    EXPECT_EQ(model->GetPileDamping(), 0.3f);
+    EXPECT_EQ(model->GetToeValue('R'), 800.0f);
+    model->Run();
+    EXPECT_EQ(model->GetMatchQuality(), mq);
+}
+
 // The model's step is the pile's travel time 2L/c over the 39 steps from the
 // top node down to the toe node, so that the toe answers at 2L/c; the
 // measured curves at that step are the record's samples where the step

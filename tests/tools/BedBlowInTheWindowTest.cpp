@@ -7,6 +7,8 @@
 #include "AutoFitProgressWatch.h"
 #include "BMPOutDlg.h"
 #include "BedRecordWriter.h"
+#include "CAccelChannel.h"
+#include "CBlowRecord.h"
 #include "CBndSetDlg.h"
 #include "CCaseAnTabView.h"
 #include "CCaseResTabView.h"
@@ -30,6 +32,7 @@
 #include "PdfWords.h"
 #include "PileTestBed.h"
 #include "QueryToolRun.h"
+#include "QTVSaveDlg.h"
 #include "RunProgram.h"
 #include "QtMessageSink.h"
 #include "SWTabView.h"
@@ -1840,4 +1843,137 @@ TEST(BedBlowInTheWindowTest, ACaseReportPageCarriesAFootnoteOnlyUnderAValueItMar
     }
     // The records do give notes where their values are marked.
     EXPECT_GT(noted, 0);
+}
+
+namespace {
+
+// What a window holds of its blow and fit: the measured force and ZV its
+// model matches, each velocity channel's ZV and the model's match quality.
+struct HeldWaves {
+    std::vector<float> force;
+    std::vector<float> zv;
+    std::vector<std::vector<float>> channelZv;
+    float mq = 0.0f;
+};
+
+HeldWaves WavesOf(ProgramWindow& window)
+{
+    HeldWaves held;
+    const CTvxModel& model = window.Model();
+    held.force.assign(model.GetMeasuredForceSamples().begin(), model.GetMeasuredForceSamples().end());
+    held.zv.assign(model.GetMeasuredZvSamples().begin(), model.GetMeasuredZvSamples().end());
+    const CBlowRecord& blow = window.Frame().frameState().GetBlowRecord();
+    for (int k = 0; k < CBlowRecord::kChannels; ++k) {
+        const CAccelChannel* channel = blow.GetAccelChannel(k);
+        if (channel == nullptr || !channel->HasCurveToShow())
+            continue;
+        held.channelZv.emplace_back(channel->GetZvData(), channel->GetZvData() + blow.GetCount());
+    }
+    held.mq = model.GetMatchQuality();
+    return held;
+}
+
+// What `tarvex-inspect open` says of the file's drift: the velocity's ZV
+// peak and the notice.
+std::string DriftOf(const QString& path)
+{
+    const ToolRun opened = RunQueryTool({QStringLiteral("open"), path});
+    EXPECT_EQ(opened.exitCode, 0) << opened.err;
+    const std::size_t at = opened.out.find("\"drift\"");
+    return at == std::string::npos ? std::string() : opened.out.substr(at, opened.out.find('}', at) - at);
+}
+
+// Save As of the blow into a numbered .000 copy, as the engineer runs it
+// from any mode: the frame's command, Save in its dialog, the name in the
+// file dialog. The program reads the copy back to compare its drift.
+void SaveANumberedCopy(ProgramWindow& window, const QString& path)
+{
+    const FileDialogAnswer answer(path);
+    WhenDialogOpens<QTVSaveDlg>([](QTVSaveDlg& dialog) { QTest::mouseClick(dialog.GetSaveButton(), Qt::LeftButton); });
+    window.Command(kSaveAs);
+    EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+}
+
+} // namespace
+
+// A fit saved with Save Result Record and opened again holds the waves the
+// window matched when it was saved, channel by channel, the drift notice
+// the blow had and a model that gives the stored match quality: the bed's
+// piles recorded to rest (each with its accelerometer's drift), the pipe
+// cut while it still moves (C15), and the sample's stored fit saved again;
+// also where a copy of the blow was saved with Save As between the fit and
+// the result record (the program reads that copy back).
+TEST(BedBlowInTheWindowTest, AFitRecordReopensWithTheWavesItWasSavedWith)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    QTemporaryDir folder;
+    folder.setAutoRemove(qEnvironmentVariableIsEmpty("TARVEX_KEEP_SAMPLE"));
+    struct Row {
+        std::string name;
+        QString path;
+        bool copyFirst = false;
+    };
+    std::vector<Row> rows;
+    for (const pilesim::BedPile& pile : pilesim::TestBedPiles())
+        rows.push_back({pile.id, WriteRecord(folder, BedPile(pile.id))});
+    const QString cut = WriteRecord(folder, PipeRecordedFor51Ms(false));
+    const QString sample = QString::fromStdString(Sample("P07-20.fit"));
+    rows.push_back({"C15", cut});
+    rows.push_back({"P07-20.fit", sample});
+    rows.push_back({"C15 after Save As", cut, true});
+    rows.push_back({"P07-20.fit after Save As", sample, true});
+    for (const auto& [name, path, copyFirst] : rows) {
+        SCOPED_TRACE(name);
+        RecordingMessageSink sink;
+        ProgramWindow window;
+        if (path.endsWith(QStringLiteral(".fit"))) {
+            FileDialogAnswer answer(path);
+            window.Command(kOpenWaveFile);
+        } else {
+            window.OpenForMatching(path);
+        }
+        QTest::mouseClick(window.Match().Button(kCalculate), Qt::LeftButton);
+        ProgramWindow::Settle();
+        const HeldWaves saved = WavesOf(window);
+        if (copyFirst)
+            SaveANumberedCopy(window, folder.filePath(QStringLiteral("copy.000")));
+        const QString fit = folder.filePath(QString::fromStdString(name) + QStringLiteral("-saved.fit"));
+        {
+            FileDialogAnswer answer(fit);
+            window.Command(kSaveResultRecord);
+        }
+        ASSERT_TRUE(QFileInfo::exists(fit));
+        sink.clear();
+        ProgramWindow reopened;
+        {
+            FileDialogAnswer answer(fit);
+            reopened.Command(kOpenWaveFile);
+        }
+        for (const auto& message : sink.messages())
+            EXPECT_EQ(message.text.find("another model"), std::string::npos) << message.text;
+        const HeldWaves back = WavesOf(reopened);
+        // The stored floats come back through the CASE computation's time
+        // axis: equal to the last bits of their peak.
+        for (const auto& [what, b, a] :
+             {std::tuple{"force", &back.force, &saved.force}, std::tuple{"ZV", &back.zv, &saved.zv}}) {
+            ASSERT_EQ(b->size(), a->size()) << what;
+            float peak = 0.0f;
+            float worst = 0.0f;
+            for (std::size_t i = 0; i < a->size(); ++i) {
+                peak = std::max(peak, std::fabs((*a)[i]));
+                worst = std::max(worst, std::fabs((*b)[i] - (*a)[i]));
+            }
+            EXPECT_LE(worst, 1e-6f * peak) << what;
+        }
+        ASSERT_EQ(back.channelZv.size(), saved.channelZv.size());
+        for (std::size_t k = 0; k < saved.channelZv.size(); ++k) {
+            float worst = 0.0f;
+            for (std::size_t i = 0; i < saved.channelZv[k].size(); ++i)
+                worst = std::max(worst, std::fabs(back.channelZv[k][i] - saved.channelZv[k][i]));
+            EXPECT_LE(worst, 1.0f) << "channel " << k;
+        }
+        EXPECT_NEAR(back.mq, saved.mq, 1e-3f);
+        EXPECT_EQ(DriftOf(fit), DriftOf(path));
+    }
 }
