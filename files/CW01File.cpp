@@ -201,6 +201,8 @@ public:
     // What is wrong with the item at Offset(), where the stream itself is
     // whole there; empty when nothing more is known.
     const std::string& Why() const { return m_strWhy; }
+    // Whether the last blow read held its date and time.
+    bool Stamped() const { return m_bStamped; }
     bool Ended() const { return !m_In.ok() || m_In.remaining() == 0 || m_nItemEnd > m_In.size(); }
 
     bool ReadIdentification()
@@ -281,6 +283,7 @@ public:
 
     bool ReadBlow(W01Blow& blow)
     {
+        m_bStamped = false;
         // Channel counter of the blow: item 0 of group 6 begins a channel.
         int k = -1;
         Head h;
@@ -422,6 +425,7 @@ private:
             ReadSection(p, blow);
             break;
         case kItemStamp:
+            m_bStamped = true;
             if (p.size != 16)
                 blow.tStamp = ClockStamp();
             else if (!StampFromDateTime(std::span<const std::uint8_t, 16>(p.bytes.data(), 16), blow.tStamp, m_strWhy))
@@ -568,6 +572,7 @@ private:
     std::size_t m_nItemStart = 0;
     std::size_t m_nItemEnd = 0;
     std::string m_strWhy;
+    bool m_bStamped = false;
 };
 
 // The channels were not read in header-only mode and stay as they were.
@@ -822,6 +827,11 @@ bool CW01File::ReadImage(std::span<const std::uint8_t> image, W01Record& rec, in
     for (std::int32_t b = 1; b <= parsed.info.nBlowCount; ++b) {
         if (!parser.ReadBlow(parsed.blow))
             return refuse();
+        // A blow that holds no date and time reads as one whose reading is
+        // no day: the current time, as every format takes it, never the
+        // 1970 of a zero, which no test has and no reader takes back.
+        if (!parser.Stamped())
+            parsed.blow.tStamp = ClockStamp();
         m_nBlowsRead = b;
         if (b == blowNumber)
             break;
