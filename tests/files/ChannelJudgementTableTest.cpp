@@ -17,6 +17,7 @@
 #include "DataFileType.h"
 #include "DrivingBlowValues.h"
 #include "DrivingRecordJob.h"
+#include "FileBytes.h"
 #include "MessageSink.h"
 #include "OpenFixture.h"
 #include "ResultSummary.h"
@@ -38,19 +39,9 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using filebytes::Bytes;
+using filebytes::ReadBytes;
+using filebytes::WriteBytes;
 
 // Channel (0 A1 … 3 A4, 4 e1 … 7 e4) of P12's blow as stored.
 std::vector<float> StoredChannel(const Bytes& bytes, int channel)

@@ -10,6 +10,7 @@
 // 2025); a date outside 1980 to 2037, the years every format keeps, is
 // refused on open, naming it; and every format Save As writes keeps the
 // dates at the edges of that range, in a zone east of UTC as at UTC.
+#include "LocalTime.h"
 #include "QueryToolRun.h"
 #include "SaveAsChoice.h"
 #include "TestPaths.h"
@@ -62,15 +63,7 @@ void PutI32(QByteArray& bytes, std::size_t at, std::int32_t value)
 // The seconds of a local calendar time in the zone in force.
 std::int32_t LocalSeconds(int year, int month, int day, int hour, int minute, int second)
 {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return static_cast<std::int32_t>(std::mktime(&tm));
+    return static_cast<std::int32_t>(LocalTime(year, month, day, hour, minute, second));
 }
 
 // The local calendar day of stored seconds, as a refusal names it.

@@ -7,6 +7,7 @@
 // CASE value and no fit, and one dead channel of two leaves the blow of the
 // live one, as a channel marked absent (sensitivity 0) does.
 #include "DocxContents.h"
+#include "FileBytes.h"
 #include "QueryToolRun.h"
 #include "TestPaths.h"
 #include "VmdxSampleLayout.h"
@@ -28,19 +29,9 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using filebytes::Bytes;
+using filebytes::ReadBytes;
+using filebytes::WriteBytes;
 
 // Channel (0 A1 … 3 A4, 4 e1 … 7 e4) of blow (from 1): all its samples 0.
 void ZeroChannel(Bytes& bytes, int blow, int channel)
