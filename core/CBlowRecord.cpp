@@ -170,6 +170,8 @@ bool CBlowRecord::Init(float rho, float c, float waveSpeed, float area, float le
                        float dt, float hammerWeight)
 {
     ++m_nLoadCount;
+    m_bChosenForceMeasured = true;
+    m_bChosenVelocityMeasured = true;
     if (count < 1 || dt < 1e-9f || length < 1e-9f)
         return false;
     m_fRho = rho;
@@ -394,6 +396,26 @@ void CBlowRecord::Chosen(int slot, int choice, const float* first, bool firstVal
     }
 }
 
+namespace {
+
+// Whether Chosen takes a channel's data for the choice: the first, the
+// second, or either.
+bool ChoiceHasData(int choice, bool firstValid, bool secondValid)
+{
+    if (choice == 1)
+        return firstValid;
+    if (choice == 2)
+        return secondValid;
+    return firstValid || secondValid;
+}
+
+} // namespace
+
+bool CBlowRecord::ChosenMeasured(bool force) const
+{
+    return force ? m_bChosenForceMeasured : m_bChosenVelocityMeasured;
+}
+
 void CBlowRecord::UpdateAverageForce()
 {
     ChannelCurves curves = {};
@@ -426,6 +448,8 @@ void CBlowRecord::UpdateDerivedCurves()
     const CAccelChannel& a2 = m_Accel[1];
     Chosen(kChosenForce, m_nStrainChoice, e1.GetForceData(), e1.IsMeasured(), e2.GetForceData(),
            e2.IsMeasured());
+    m_bChosenForceMeasured = ChoiceHasData(m_nStrainChoice, e1.IsMeasured(), e2.IsMeasured());
+    m_bChosenVelocityMeasured = ChoiceHasData(m_nAccelChoice, a1.IsMeasured(), a2.IsMeasured());
     Chosen(kChosenVelocity, m_nAccelChoice, a1.GetVelocityData(), a1.IsMeasured(),
            a2.GetVelocityData(), a2.IsMeasured());
     Chosen(kChosenZv, m_nAccelChoice, a1.GetZvData(), a1.IsMeasured(), a2.GetZvData(), a2.IsMeasured());

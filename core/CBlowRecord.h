@@ -116,6 +116,11 @@ public:
     CAccelChannel* GetAccelChannel(int k);
     const CAccelChannel* GetAccelChannel(int k) const;
     // Slot 0..9 (see DerivedSlot); null outside.
+    // Whether the chosen force (or velocity) of the blow shown, as the last
+    // update of the derived curves made it, holds a channel that measured
+    // the blow: without one its chosen curves are zeros, and nothing worked
+    // from them is a value of the blow. True until an update says otherwise.
+    bool ChosenMeasured(bool force) const;
     CCurveRef* GetDerivedCurve(int slot);
     const CCurveRef* GetDerivedCurve(int slot) const;
     const float* GetDerivedData(int slot) const;
@@ -174,6 +179,8 @@ private:
     float m_fArea = 0.0f;
     float m_fAreaCopy = 0.0f;
     int m_nLoadCount = 0;
+    bool m_bChosenForceMeasured = true;
+    bool m_bChosenVelocityMeasured = true;
     float m_fC = 0.0f;
     float m_fWaveSpeed = 0.0f;
     float m_fLength = 0.0f;

@@ -98,22 +98,29 @@ void SCFZVED::UpdateValues()
     const CWaveSeries& displacement = Curve(CBlowRecord::kChosenDisplacement);
     const float f = m_fCursorFraction;
     const float t = force.Duration() * f;
-    const auto kN = [](float value) { return Format2(ToDisplayForce(value)); };
+    // A wave no channel measured shows no value: the energy needs both, the
+    // displacement the velocity.
+    const bool hasF = m_pRecord->ChosenMeasured(true);
+    const bool hasV = m_pRecord->ChosenMeasured(false);
+    const auto kN = [](bool measured, float value) {
+        return measured ? Format2(ToDisplayForce(value)) : QString();
+    };
     // Energies are held in kN·mm (J) and shown in kN·m.
-    const auto kNm = [](float value) { return Format2(value / 1000.0f); };
+    const auto kNm = [hasF, hasV](float value) { return hasF && hasV ? Format2(value / 1000.0f) : QString(); };
+    const auto mm = [hasV](float value) { return hasV ? Format2(value) : QString(); };
     const QString values[kRows] = {
-        kN(force.PeakValue()),
-        kN(zv.PeakValue()),
-        kN(force.ValueAtFraction(f)),
-        kN(zv.ValueAtFraction(f)),
+        kN(hasF, force.PeakValue()),
+        kN(hasV, zv.PeakValue()),
+        kN(hasF, force.ValueAtFraction(f)),
+        kN(hasV, zv.ValueAtFraction(f)),
         Format2(t),
         kNm(energy.PeakValue()),
         kNm(energy.TailMean()),
         kNm(energy.ValueAtFraction(f)),
-        Format2(displacement.PeakValue()),
+        mm(displacement.PeakValue()),
         Format2(t),
-        Format2(FinalDisplacementDFN(displacement, appSettings().m_nFileType)),
-        Format2(displacement.ValueAtFraction(f)),
+        mm(FinalDisplacementDFN(displacement, appSettings().m_nFileType)),
+        mm(displacement.ValueAtFraction(f)),
     };
     for (int row = 0; row < kRows; ++row)
         m_pFields[static_cast<std::size_t>(row)]->setText(values[row]);

@@ -114,11 +114,18 @@ void SWUWDWPAGE::UpdateValues()
     const CWaveSeries& zv = *ZvSeries();
     const float t = force.Duration() * m_fCursorFraction;
     const int i = TruncToIndex(t / force.GetDt() + 0.5f);
-    const auto kN = [](float value) { return Format2(ToDisplayForce(value)); };
+    // A wave no channel measured shows no value, nor do the waves down and
+    // up, which need both.
+    const bool hasF = m_pRecord->ChosenMeasured(true);
+    const bool hasZv = m_pRecord->ChosenMeasured(false);
+    const auto kN = [](bool measured, float value) {
+        return measured ? Format2(ToDisplayForce(value)) : QString();
+    };
+    const bool both = hasF && hasZv;
     const QString values[kRows] = {
-        kN(force.PeakValue()),       kN(zv.PeakValue()),       kN(force.ValueAt(i)),
-        kN(zv.ValueAt(i)),           Format2(t),               kN(m_WaveDown.PeakValue()),
-        kN(m_WaveUp.PeakValue()),    kN(m_WaveDown.ValueAt(i)), kN(m_WaveUp.ValueAt(i)),
+        kN(hasF, force.PeakValue()),         kN(hasZv, zv.PeakValue()),          kN(hasF, force.ValueAt(i)),
+        kN(hasZv, zv.ValueAt(i)),            Format2(t),                         kN(both, m_WaveDown.PeakValue()),
+        kN(both, m_WaveUp.PeakValue()),      kN(both, m_WaveDown.ValueAt(i)),    kN(both, m_WaveUp.ValueAt(i)),
         Format2(t),
     };
     for (int row = 0; row < kRows; ++row)

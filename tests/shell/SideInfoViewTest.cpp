@@ -19,8 +19,11 @@
 #include "CTreeCtrlBT.h"
 #include "ContextMenuChoice.h"
 #include "MessageSink.h"
+#include "SWTabView.h"
+#include "SWUWDWPAGE.h"
 #include "TestPaths.h"
 #include "UtcTestZone.h"
+#include "VmdxSampleLayout.h"
 #include "../support/UiLanguageScope.h"
 
 #include <QAction>
@@ -381,6 +384,48 @@ TEST_F(SideInfoViewTest, ADateTypedOutsideItsRangeIsRefusedNamingIt)
         EXPECT_EQ(picker->date(), before);
         QToolTip::hideText();
     }
+}
+
+// A blow whose force no gauge measured shows no force value on the wave
+// pages: P12 with its e2 all zeros, e1's Replay Factor tick clicked off.
+// FMX, F and the waves down and up, which are worked from the force, stay
+// empty, where they read 0.00 and half of ZV; ZVMX is the record's.
+TEST_F(SideInfoViewTest, AForceNoGaugeMeasuredShowsNoForceValue)
+{
+    LanguageScope english(kEnglish);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("P12.VMD"));
+    {
+        QFile sample(QString::fromStdString(Sample("P12.VMD")));
+        ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+        QByteArray bytes = sample.readAll();
+        const std::size_t from = vmdxlayout::SampleAt(1, 5);
+        ASSERT_LE(from + 4 * vmdxlayout::kSamples, static_cast<std::size_t>(bytes.size()));
+        std::fill(bytes.begin() + static_cast<qsizetype>(from),
+                  bytes.begin() + static_cast<qsizetype>(from + 4 * vmdxlayout::kSamples), '\0');
+        QFile copy(path);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(bytes);
+    }
+    CMainFrame frame;
+    SWTabView* view = SWTabView::InstallInto(frame);
+    frame.resize(1366, 768);
+    frame.show();
+    ASSERT_TRUE(frame.OpenDataFile(path));
+    SWUWDWPAGE& page = *view->GetWaveUpDownPage();
+    ASSERT_FALSE(page.GetValueField(0)->text().isEmpty()) << "FMX of e1";
+    const QString zvmx = page.GetValueField(1)->text();
+    SideInfoView& panel = Panel(frame);
+    QTabBar* tabs = panel.GetSensorTab()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCheckBox* tick = panel.GetReplayFactorPage()->findChild<QCheckBox*>(QStringLiteral("ReplayCheck4"));
+    ASSERT_NE(tick, nullptr);
+    RecordingMessageSink sink;
+    QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(tick->height() / 2, tick->height() / 2));
+    ASSERT_FALSE(tick->isChecked());
+    for (const int row : {0, 2, 5, 6, 7, 8})
+        EXPECT_EQ(page.GetValueField(row)->text(), QString()) << "row " << row;
+    EXPECT_EQ(page.GetValueField(1)->text(), zvmx) << "ZVMX";
 }
 
 // The pages keep their own fields consistent: the modulus follows the wave
