@@ -275,11 +275,13 @@ TEST(RecordedNothingTest, TheDriveNamesEachSetOfDeadChannelsOnce)
         drive.push_back({blow, {blow == 9 ? kE1E2 : kE2, 0}});
     drive.push_back({21, {0, 0}});
     drive.push_back({25, {kE2, 0}});
-    const std::string e2 = SilentChannelsNote({kE2, 0}, false);
-    const std::string both = SilentChannelsNote({kE1E2, 0}, false);
-    EXPECT_EQ(SilentChannelsBlowsText(drive, false), "Blows 1–8, 10–20, 25: " + e2 + "\nBlow 9: " + both);
-    EXPECT_EQ(SilentChannelsBlowsText(drive, true),
-              "锤击 1–8、10–20、25：" + SilentChannelsNote({kE2, 0}, true) + "\n第 9 锤："
-                  + SilentChannelsNote({kE1E2, 0}, true));
+    const std::string why = " (from the impact on, the samples stay within the noise shown at rest before the "
+                            "impact, or hold one level).";
+    EXPECT_EQ(SilentChannelsBlowsText(drive, false),
+              "Blows 1–8, 10–20, 25: Channel e2 recorded nothing and is left out of the force" + why
+                  + "\nBlow 9: Channels e1 and e2 recorded nothing and are left out of the force" + why);
+    const std::string zh = SilentChannelsBlowsText(drive, true);
+    EXPECT_EQ(zh.rfind("锤击 1–8、10–20、25：通道 e2 未记录到数据，未计入力", 0), 0u) << zh;
+    EXPECT_NE(zh.find("\n第 9 锤：通道 e1"), std::string::npos) << zh;
     EXPECT_EQ(SilentChannelsBlowsText({{4, {0, 0}}}, false), "");
 }
