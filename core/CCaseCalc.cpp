@@ -98,7 +98,9 @@ CCaseCalc::CCaseCalc(const CCaseCalc& other)
       m_bNoForceChannel(other.m_bNoForceChannel),
       m_bNoVelocityChannel(other.m_bNoVelocityChannel),
       m_nSilentForce(other.m_nSilentForce),
-      m_nSilentVelocity(other.m_nSilentVelocity)
+      m_nSilentVelocity(other.m_nSilentVelocity),
+      m_nLeftOutForce(other.m_nLeftOutForce),
+      m_nLeftOutVelocity(other.m_nLeftOutVelocity)
 {
     // The source's edited waves become the copy's loaded waves, so a report
     // item shows what the engineer saw even after the source is edited again.
@@ -142,6 +144,8 @@ bool CCaseCalc::SetData(const float* force, const float* zv, int count, float dt
     m_bNoVelocityChannel = false;
     m_nSilentForce = 0;
     m_nSilentVelocity = 0;
+    m_nLeftOutForce = 0;
+    m_nLeftOutVelocity = 0;
     const float c = m_fMaterialWaveSpeed;
     const float strainFactor = c * c * m_fDensity * m_fArea;
     const float velocityFactor = m_fDensity * c * m_fArea * dt;
@@ -202,6 +206,29 @@ void CCaseCalc::SetSilentChannels(std::uint8_t force, std::uint8_t velocity)
 {
     m_nSilentForce = force;
     m_nSilentVelocity = velocity;
+}
+
+void CCaseCalc::SetLeftOutChannels(std::uint8_t force, std::uint8_t velocity)
+{
+    m_nLeftOutForce = force;
+    m_nLeftOutVelocity = velocity;
+}
+
+std::uint64_t CCaseCalc::ShapedWavesFingerprint() const
+{
+    std::uint64_t hash = 0;
+    const auto combine = [&hash](std::uint64_t part) { hash = (hash ^ part) * 1099511628211ull + 0x9e3779b97f4a7c15ull; };
+    combine(m_VelocityAdjust.Fingerprint());
+    combine(m_ForceAdjust.Fingerprint());
+    combine(m_nLeftOutForce);
+    combine(m_nLeftOutVelocity);
+    return hash;
+}
+
+bool CCaseCalc::AreWavesTheBlowsOwn() const
+{
+    return m_nLeftOutForce == 0 && m_nLeftOutVelocity == 0 && m_VelocityAdjust.IsAsLoaded()
+           && m_ForceAdjust.IsAsLoaded();
 }
 
 void CCaseCalc::AttachAdjusters()

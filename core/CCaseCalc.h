@@ -81,6 +81,19 @@ public:
     void SetSilentChannels(std::uint8_t force, std::uint8_t velocity);
     std::uint8_t GetSilentForceChannels() const { return m_nSilentForce; }
     std::uint8_t GetSilentVelocityChannels() const { return m_nSilentVelocity; }
+    // The channels that measured the blow and were left out of the waves
+    // by the engineer's choice, bit k for channel k + 1. SetData clears
+    // them; the wave selection sets them after it.
+    void SetLeftOutChannels(std::uint8_t force, std::uint8_t velocity);
+    std::uint8_t GetLeftOutForceChannels() const { return m_nLeftOutForce; }
+    std::uint8_t GetLeftOutVelocityChannels() const { return m_nLeftOutVelocity; }
+    // F and ZV as the engineer made them of the blow: the channels left out
+    // and the curve adjustments in force. Equal for the same waves, whatever
+    // edits led there.
+    std::uint64_t ShapedWavesFingerprint() const;
+    // The waves are the blow's own: every channel that measured it taken
+    // and no adjustment in force (a restore brings them back).
+    bool AreWavesTheBlowsOwn() const;
     // Binds the two adjusters to the velocity-source and strain arrays with
     // the application's wave-edit steps.
     void AttachAdjusters();
@@ -331,4 +344,6 @@ private:
     bool m_bNoVelocityChannel = false;
     std::uint8_t m_nSilentForce = 0;
     std::uint8_t m_nSilentVelocity = 0;
+    std::uint8_t m_nLeftOutForce = 0;
+    std::uint8_t m_nLeftOutVelocity = 0;
 };

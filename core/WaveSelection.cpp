@@ -215,6 +215,7 @@ bool WaveSelection::ApplyTo(CCaseCalc& calc, float jc, float dropHeight, float h
     accepted = calc.SetData(m_F.data(), m_ZV.data(), m_nSamples, rec.GetDt()) && accepted;
     calc.SetMissingChannels(m_nUsedForceRows == 0, m_nUsedVelRows == 0);
     calc.SetSilentChannels(ChosenSilentForceChannels(), ChosenSilentVelocityChannels());
+    calc.SetLeftOutChannels(LeftOut(m_Force, m_ForceSel), LeftOut(m_Vel, m_VelSel));
     calc.SetPileLength(rec.GetPileLength());
     return accepted;
 }
@@ -297,6 +298,17 @@ std::uint8_t WaveSelection::ChosenSilent(const Rows& rows, const WaveRowFlags& f
     for (int j = 0; j < rows.count; ++j) {
         const auto row = static_cast<std::size_t>(j);
         if (flags[row] != 0 && rows.silent[row] && rows.channels[row] >= 1)
+            bits = static_cast<std::uint8_t>(bits | (1u << (rows.channels[row] - 1)));
+    }
+    return bits;
+}
+
+std::uint8_t WaveSelection::LeftOut(const Rows& rows, const WaveRowFlags& flags)
+{
+    std::uint8_t bits = 0;
+    for (int j = 0; j < rows.count; ++j) {
+        const auto row = static_cast<std::size_t>(j);
+        if (flags[row] == 0 && !rows.silent[row] && rows.channels[row] >= 1)
             bits = static_cast<std::uint8_t>(bits | (1u << (rows.channels[row] - 1)));
     }
     return bits;

@@ -127,6 +127,8 @@ private:
         int count = 0;
     };
     static std::uint8_t ChosenSilent(const Rows& rows, const WaveRowFlags& flags);
+    // The rows not chosen whose channels measured the blow, as channel bits.
+    static std::uint8_t LeftOut(const Rows& rows, const WaveRowFlags& flags);
     // Mean of the chosen rows' curves into out; returns the rows used and
     // the mean factor through meanFactor.
     int Combine(const Rows& rows, const WaveRowFlags& flags, float* out, float& meanFactor) const;

@@ -7,6 +7,7 @@
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
+#include "CFitFile.h"
 #include "CTvxModel.h"
 #include "CTvxResultStore.h"
 #include "CVmdFile.h"
@@ -164,7 +165,7 @@ void FrameState::NoteEdit(const EditedValues& before)
         m_bUnsavedEdits = true;
 }
 
-bool FrameState::HasUnsavedEdits() const
+bool FrameState::RecordHasUnsavedEdits() const
 {
     return m_bUnsavedEdits || !m_BlowValidity.MarksSameBlows(m_SavedHammerMarks)
            || !m_DeletedBlows.MarksSameBlows(m_SavedDeletedBlows) || ShownWavesEdited();
@@ -177,6 +178,63 @@ void FrameState::EditsSaved()
     m_SavedDeletedBlows = m_DeletedBlows;
     m_nSavedWavesLoad = m_pBlowRecord->GetLoadCount();
     m_nSavedWaves = m_pBlowRecord->WavesFingerprint();
+}
+
+char FrameState::AnalysisKind() const
+{
+    switch (m_nFunctionMode) {
+    case ModeCaseAnalysis:
+    case ModeCaseResult:
+        return 'C';
+    case ModeMatchAnalysis:
+    case ModeMatchResult:
+        return 'M';
+    default:
+        return 0;
+    }
+}
+
+std::uint64_t FrameState::AnalysisFingerprint(char kind) const
+{
+    if (kind == 'C')
+        return m_pCaseCalc->ShapedWavesFingerprint();
+    if (kind != 'M')
+        return 0;
+    // The fit record as Save Result Record writes it, less what the record
+    // itself holds (the test's texts, the CASE block, the sensors): those
+    // are the record's edits, asked about as such.
+    const std::unique_ptr<CFitFile> fit = MakeFitRecord(false);
+    auto wave = std::make_unique<FitWaveBlock>(fit->GetWave());
+    wave->accelSens = {};
+    wave->accelReplay = {};
+    wave->accelPair = {};
+    wave->strainSens = {};
+    wave->strainReplay = {};
+    wave->strainPair = {};
+    fit->SetBlocks(fit->GetTag(), ResultInfoBlock{}, FitCaseBlock{}, *wave, fit->GetSettings(), fit->GetSoil());
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const std::uint8_t byte : fit->MakeImage())
+        hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
+
+bool FrameState::AnalysisHasUnsavedEdits() const
+{
+    const char kind = AnalysisKind();
+    if (kind == 0 || !m_bFileLoaded)
+        return false;
+    if (m_cAnalysisBaseline == kind && m_nAnalysisBaselineBlow == m_nCurrentBlow)
+        return AnalysisFingerprint(kind) != m_nAnalysisBaseline;
+    // A CASE analysis made of the blow without a save: what the blow gives
+    // is saved already.
+    return kind == 'C' && !m_pCaseCalc->AreWavesTheBlowsOwn();
+}
+
+void FrameState::TakeAnalysisBaseline()
+{
+    m_cAnalysisBaseline = AnalysisKind();
+    m_nAnalysisBaselineBlow = m_nCurrentBlow;
+    m_nAnalysisBaseline = AnalysisFingerprint(m_cAnalysisBaseline);
 }
 
 bool FrameState::ShownWavesEdited() const

@@ -437,8 +437,21 @@ public:
     // filtered. Blows and waves are compared with what the last open or
     // save held, so that an edit undone (a restore, a mark taken back) is
     // none. An open clears it, and so does a save that wrote them.
-    bool HasUnsavedEdits() const;
+    bool RecordHasUnsavedEdits() const;
     void EditsSaved();
+    // What a result record keeps of the analysis shown and the record does
+    // not: in the CASE modes F and ZV as the engineer shaped them (channels
+    // left out, curves adjusted); in the signal-matching modes the model,
+    // its soil, bounds and settings, and the fit shown. It differs from
+    // what the last open, save or new analysis gave it; in the CASE modes,
+    // without such a baseline for the blow, from the blow's own waves.
+    // The other modes hold no analysis.
+    bool AnalysisHasUnsavedEdits() const;
+    // The analysis shown becomes the one that is saved: after an open, a
+    // result record written, or a signal-matching model made anew.
+    void TakeAnalysisBaseline();
+    // Either of the two: what the window would lose unasked.
+    bool HasUnsavedEdits() const { return RecordHasUnsavedEdits() || AnalysisHasUnsavedEdits(); }
     // The record's edits are kept whole by Save As VMDX (a VMD record of
     // kind 2 or 3, every blow); any other record is one blow, which Save
     // As keeps.
@@ -837,6 +850,13 @@ private:
     // The waves of the blow shown differ from what the last save or load
     // gave them.
     bool ShownWavesEdited() const;
+    // The analysis the mode shows ('C' CASE, 'M' signal matching, 0 none)
+    // and its fingerprint; the baseline taken of it, with the blow shown.
+    char AnalysisKind() const;
+    std::uint64_t AnalysisFingerprint(char kind) const;
+    char m_cAnalysisBaseline = 0;
+    int m_nAnalysisBaselineBlow = 0;
+    std::uint64_t m_nAnalysisBaseline = 0;
     // A blow found damaged is marked invalid by the program, not by the
     // engineer: no edit to ask about.
     void MarkDamagedBlow(int blow);

@@ -192,6 +192,8 @@ bool FrameState::OpenDataFile(const std::string& path)
     if (type != DataFileType::CaseResult)
         SetStandard(0);
     m_pObserver->fileOpened();
+    // The analysis a result record holds is shown as the views took it up.
+    TakeAnalysisBaseline();
     return true;
 }
 

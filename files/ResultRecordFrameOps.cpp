@@ -176,6 +176,8 @@ bool FrameState::SaveResultRecord(const std::string& path)
     }
 
     m_bSaving = false;
+    if (written)
+        TakeAnalysisBaseline();
     return written;
 }
 

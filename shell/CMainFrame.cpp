@@ -914,13 +914,18 @@ bool CMainFrame::MayLeaveRecord(Leaving why, std::string* reopen, const QString&
     }
     switch (ShowMessageBox(text, MsgBox::MB_YESNOCANCEL | MsgBox::MB_ICONQUESTION)) {
     case MsgBox::IDYES: {
-        // The save that keeps the record whole: every blow of a VMD record
-        // as .VMDX, the one blow of any other through Save As. Not saved
-        // (cancelled or failed): the engineer stays.
+        // The record's edits by the save that keeps it whole: every blow of
+        // a VMD record as .VMDX, the one blow of any other through Save As;
+        // the analysis shown as a result record. Not saved (cancelled or
+        // failed): the engineer stays. A restart opens what was written
+        // last, the analysis where there is one.
         std::string written;
-        if (!(m_State.IsKeptWholeByVmdx() ? SaveAsVmdx(&written) : SaveAs(&written)))
+        if (m_State.RecordHasUnsavedEdits()
+            && !(m_State.IsKeptWholeByVmdx() ? SaveAsVmdx(&written) : SaveAs(&written)))
             return false;
-        if (reopen != nullptr)
+        if (m_State.AnalysisHasUnsavedEdits() && !SaveResultRecord(&written))
+            return false;
+        if (reopen != nullptr && !written.empty())
             *reopen = written;
         return true;
     }
@@ -1164,6 +1169,8 @@ void CMainFrame::OnHolvanAnalysis()
         return;
     m_pSidePanel->StoreProjectInfo();
     SetFunctionMode(FrameState::ModeMatchAnalysis);
+    // The model just made of the blow is what an edit of it departs from.
+    m_State.TakeAnalysisBaseline();
 }
 
 // Open once the CASE computation holds the blow's F and ZV (the CASE

@@ -312,6 +312,10 @@ private:
     // Save As and Save As VMDX; true when the file was written, whose path
     // written receives.
     bool SaveAs(std::string* written);
+    // Save Result Record's dialog and write; the path written when
+    // written is given. False when nothing was written (no result to keep,
+    // cancelled, or the writer failed).
+    bool SaveResultRecord(std::string* written);
     bool SaveAsVmdx(std::string* written);
     void CreateToolBars();
     void CreateInfoBar();

@@ -17,13 +17,13 @@ class QAction;
 // another) must know of every command that changes it.
 enum class RecordEffect {
     // Views, settings of the program, output, files: nothing a save of the
-    // record writes. The CASE curve adjustments and Wave Select's channel
-    // choice belong here too: they change the CASE analysis of this
-    // session, which Save Result Record keeps, not the record.
+    // record or of its analysis writes.
     None,
     // Changes what a save of the record writes (a wave edit of the blow
-    // shown, the pile's values); the record counts it as an edit not saved,
-    // unless it changed nothing.
+    // shown, the pile's values) or what a result record keeps of the
+    // analysis shown (the channels Wave Select combines, the CASE curve
+    // adjustments); the window counts it as an edit not saved, unless it
+    // changed nothing.
     ChangesRecord,
 };
 

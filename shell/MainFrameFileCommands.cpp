@@ -162,8 +162,13 @@ void CMainFrame::OnUpdateSaveAs(CommandState& state) const
 
 void CMainFrame::OnSaveResultRecord()
 {
+    SaveResultRecord(nullptr);
+}
+
+bool CMainFrame::SaveResultRecord(std::string* written)
+{
     if (SayMatchNoResult())
-        return;
+        return false;
     FileDialogs::Request request;
     request.save = true;
     request.filters =
@@ -172,9 +177,11 @@ void CMainFrame::OnSaveResultRecord()
     // A name gets the record type's extension unless it has one, so that
     // the open dialogs list the record and the open routine takes it.
     const QString path = FileDialogs::Run(this, request);
-    if (path.isEmpty())
-        return;
-    m_State.SaveResultRecord(FileSystemPath(path));
+    if (path.isEmpty() || !m_State.SaveResultRecord(FileSystemPath(path)))
+        return false;
+    if (written != nullptr)
+        *written = FileSystemPath(path);
+    return true;
 }
 
 void CMainFrame::OnUpdateSaveResultRecord(CommandState& state) const

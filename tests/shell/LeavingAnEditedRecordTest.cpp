@@ -14,6 +14,9 @@
 #include "AppSettings.h"
 #include "CBaseWaveOrgPage.h"
 #include "CBlowRecord.h"
+#include "CCaseAnTabView.h"
+#include "CCaseCalc.h"
+#include "CCaseResTabView.h"
 #include "CChannelSettings.h"
 #include "CPilingDrivingView.h"
 #include "CSenAdjustDlg.h"
@@ -30,6 +33,7 @@
 #include "PileSetDlg.h"
 #include "QtMessageSink.h"
 #include "SWTabView.h"
+#include "WaveSelDlg.h"
 #include "SideInfoView.h"
 #include "ShownButtons.h"
 #include "TestPaths.h"
@@ -116,6 +120,10 @@ std::unique_ptr<CMainFrame> MakeFrame()
 {
     auto frame = std::make_unique<CMainFrame>();
     SWTabView::InstallInto(*frame);
+    CCaseAnTabView::InstallInto(*frame);
+    CCaseResTabView::InstallInto(*frame);
+    frame->SetWaveSelectRunner(
+        [](FrameState& state, QWidget* parent) { return WaveSelDlg::RunForFrame(state, parent); });
     CPilingDrivingView::InstallInto(*frame);
     frame->resize(1366, 768);
     return frame;
@@ -123,15 +131,40 @@ std::unique_ptr<CMainFrame> MakeFrame()
 
 // What the window shows of the blow: every channel's measured wave as
 // published (acceleration channels, then strain channels; empty without
-// data) and the pile's values.
+// data), the F and ZV of its CASE analysis once there is one, and the
+// pile's values.
+// A file read back holds what its type keeps: a record its channels, a
+// CASE result record its F and ZV.
 struct ShownBlow {
     std::vector<std::vector<float>> waves;
+    std::vector<std::vector<float>> caseWaves;
     TestParamBlock params{};
 };
+
+bool InCaseMode(const FrameState& state)
+{
+    const int mode = state.GetFunctionMode();
+    return mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult;
+}
+
+std::vector<std::vector<float>> CaseWaves(const FrameState& state)
+{
+    const CCaseCalc& calc = state.GetCaseCalc();
+    std::vector<std::vector<float>> waves;
+    for (const CWaveSeries* series : {&calc.GetForceSeries(), &calc.GetZVSeries()}) {
+        std::vector<float> samples;
+        for (int i = 0; i < series->GetCount(); ++i)
+            samples.push_back(series->ValueAt(i));
+        waves.push_back(std::move(samples));
+    }
+    return waves;
+}
 
 ShownBlow Shown(const FrameState& state)
 {
     ShownBlow shown;
+    if (state.GetCaseCalc().GetCount() > 0)
+        shown.caseWaves = CaseWaves(state);
     const CBlowRecord& record = state.GetBlowRecord();
     const auto n = static_cast<std::size_t>(record.GetCount());
     for (int k = 0; k < 4; ++k) {
@@ -151,11 +184,12 @@ ShownBlow Shown(const FrameState& state)
 // The same blow to what a file keeps of it: the samples are stored as
 // floats, so a wave read back differs from the one written by rounding
 // only (a part in 10^5 of its peak); the pile's values likewise.
-::testing::AssertionResult SameBlow(const ShownBlow& a, const ShownBlow& b)
+::testing::AssertionResult SameWaves(const std::vector<std::vector<float>>& a,
+                                     const std::vector<std::vector<float>>& b)
 {
-    for (std::size_t c = 0; c < a.waves.size(); ++c) {
-        const std::vector<float>& x = a.waves[c];
-        const std::vector<float>& y = b.waves[c];
+    for (std::size_t c = 0; c < a.size(); ++c) {
+        const std::vector<float>& x = a[c];
+        const std::vector<float>& y = b[c];
         if (x.size() != y.size())
             return ::testing::AssertionFailure() << "channel " << c << ": " << x.size() << " / " << y.size()
                                                  << " samples";
@@ -168,6 +202,20 @@ ShownBlow Shown(const FrameState& state)
                                                      << y[i];
         }
     }
+    return ::testing::AssertionSuccess();
+}
+
+// The parts both hold alike.
+::testing::AssertionResult SameBlow(const ShownBlow& a, const ShownBlow& b)
+{
+    if (!a.waves.empty() && !b.waves.empty()) {
+        if (auto same = SameWaves(a.waves, b.waves); !same)
+            return same;
+    }
+    if (!a.caseWaves.empty() && !b.caseWaves.empty()) {
+        if (auto same = SameWaves(a.caseWaves, b.caseWaves); !same)
+            return same << " (CASE F and ZV)";
+    }
     const auto close = [](float x, float y) { return std::fabs(x - y) <= 1e-5f * std::max(std::fabs(x), 1.0f); };
     if (!close(a.params.area, b.params.area) || !close(a.params.jc, b.params.jc)
         || !close(a.params.pileLength, b.params.pileLength) || !close(a.params.density, b.params.density))
@@ -176,12 +224,18 @@ ShownBlow Shown(const FrameState& state)
     return ::testing::AssertionSuccess();
 }
 
-// Blow 1 of a record file as a new window opens it.
+// Blow 1 of a record file as a new window opens it, or the analysis of a
+// CASE result record.
 ShownBlow Reopened(const QString& path)
 {
     FrameState state;
     EXPECT_TRUE(state.OpenDataFile(QFile::encodeName(path).toStdString())) << path.toStdString();
-    return Shown(state);
+    ShownBlow shown = Shown(state);
+    if (InCaseMode(state))
+        shown.waves.clear();
+    else
+        shown.caseWaves.clear();
+    return shown;
 }
 
 QByteArray Bytes(const QString& path)
@@ -257,6 +311,42 @@ void WhenPileSettingOpensArea20()
     });
 }
 
+// CASE Analysis as the engineer starts it: Wave Select confirmed as it
+// opens, every channel combined.
+void EnterCase(CMainFrame& frame)
+{
+    WhenDialogOpens<WaveSelDlg>([](WaveSelDlg& dialog) { ClickShownButton(dialog, QStringLiteral("OK")); });
+    RunFrameCommand(frame, kCaseAnalysis);
+    ASSERT_EQ(frame.frameState().GetFunctionMode(), FrameState::ModeCaseAnalysis);
+}
+
+// Wave Select with the second force row clicked off (the force of the
+// first strain channel alone), then OK.
+void WhenWaveSelectDropsTheSecondForce()
+{
+    WhenDialogOpens<WaveSelDlg>([](WaveSelDlg& dialog) {
+        ASSERT_GE(dialog.GetSelection().GetForceRowCount(), 2);
+        QWidget* rows = dialog.GetForceFrame();
+        const int rowHeight = rows->height() / dialog.GetSelection().GetForceRowCount();
+        QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(rows->width() / 2, rowHeight + rowHeight / 2));
+        ASSERT_FALSE(dialog.GetSelection().IsForceRowChosen(1));
+        ClickShownButton(dialog, QStringLiteral("OK"));
+    });
+}
+
+// A CASE curve moved up and the analysis saved as a CASE result record,
+// so that a restore changes what was saved.
+std::function<void(CMainFrame&)> MovedAndSavedInCase(int moveUp)
+{
+    return [moveUp](CMainFrame& f) {
+        EnterCase(f);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        RunFrameCommand(f, moveUp);
+        RunFrameCommand(f, kSaveResultRecord);
+    };
+}
+
 // How the engineer makes each command that changes the record change it:
 // what he chooses first, and the dialog the command opens worked.
 struct Way {
@@ -266,7 +356,8 @@ struct Way {
 
 const std::map<int, Way>& Ways()
 {
-    static const std::map<int, Way> ways = {
+    static const std::map<int, Way> all = [] {
+    std::map<int, Way> ways = {
         {kWaveMoveUp, {ChooseA1, {}}},
         {kWaveMoveDown, {ChooseA1, {}}},
         {kWaveMoveLeft, {ChooseA1, {}}},
@@ -292,8 +383,27 @@ const std::map<int, Way>& Ways()
           },
           {}}},
         {kPileSetting, {{}, WhenPileSettingOpensArea20}},
+        // After a CASE analysis of every channel, back to the waves.
+        {kCaseAnalysis,
+         {[](CMainFrame& f) {
+              EnterCase(f);
+              RunFrameCommand(f, kOriginalWave);
+          },
+          WhenWaveSelectDropsTheSecondForce}},
+        {kVelocityRestore, {MovedAndSavedInCase(kVelocityMoveUp), {}}},
+        {kForceRestore, {MovedAndSavedInCase(kForceMoveUp), {}}},
+        {kVelocityFilter, {EnterCase, WhenFilterOpensLowPass500}},
+        {kForceFilter, {EnterCase, WhenFilterOpensLowPass500}},
     };
+    // The CASE curve adjustments, in the CASE analysis of every channel.
+    for (const int id : {kVelocityMoveUp, kVelocityMoveDown, kVelocityMoveLeft, kVelocityMoveRight, kVelocityMagnify,
+                         kVelocityReduce, kVelocityRotateUp, kVelocityRotateDown, kForceMoveUp, kForceMoveDown,
+                         kForceMoveLeft, kForceMoveRight, kForceMagnify, kForceReduce, kForceRotateUp,
+                         kForceRotateDown})
+        ways.emplace(id, Way{EnterCase, {}});
     return ways;
+    }();
+    return all;
 }
 
 // The command chosen from the window's menu as the engineer chooses it,
@@ -335,12 +445,35 @@ protected:
     void FreshRecord()
     {
         QFile::remove(Record());
-        QFile::remove(Saved());
+        for (const QString& kept : KeptFiles())
+            QFile::remove(kept);
         ASSERT_TRUE(QFile::copy(QString::fromStdString(Sample("P07.VMDX")), Record()));
         QFile(Record()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     QString Record() const { return m_Dir.filePath(QStringLiteral("P07.VMDX")); }
     QString Saved() const { return m_Dir.filePath(QStringLiteral("P07 kept.VMDX")); }
+    // The engineer's answer to a save dialog: the record's copy, or a
+    // result record of the type the dialog offers.
+    QString Kept(const FileDialogs::Request& request) const
+    {
+        const QString filters = request.filters.join(QLatin1Char(';'));
+        if (filters.contains(QLatin1String("*.cas")))
+            return m_Dir.filePath(QStringLiteral("P07 kept.cas"));
+        if (filters.contains(QLatin1String("*.fit")))
+            return m_Dir.filePath(QStringLiteral("P07 kept.fit"));
+        return Saved();
+    }
+    std::vector<QString> KeptFiles() const
+    {
+        return {Saved(), m_Dir.filePath(QStringLiteral("P07 kept.cas")), m_Dir.filePath(QStringLiteral("P07 kept.fit"))};
+    }
+    std::map<QString, QByteArray> KeptBytes() const
+    {
+        std::map<QString, QByteArray> bytes;
+        for (const QString& kept : KeptFiles())
+            bytes[kept] = BytesIfAny(kept);
+        return bytes;
+    }
 
     // The commands of the frame's table that say they change the record.
     static std::vector<const CommandRow*> ChangingCommands()
@@ -390,12 +523,12 @@ TEST_F(LeavingAnEditedRecordTest, ClosingAsksAboutEveryCommandThatChangesTheReco
             auto frame = MakeFrame();
             frame->show();
             ASSERT_TRUE(frame->OpenDataFile(Record()));
-            FileDialogAnswer dialog(Saved());
+            FileDialogAnswer dialog([this](FileDialogs::Request& request) { return Kept(request); });
             const ShownBlow before = Choose(*frame, row->id);
             const ShownBlow edited = Shown(frame->frameState());
             ASSERT_FALSE(SameBlow(before, edited)) << "the command changed nothing the window shows";
             // A save the command needed first is no save of its change.
-            const QByteArray savedBefore = BytesIfAny(Saved());
+            const std::map<QString, QByteArray> savedBefore = KeptBytes();
             if (keep) {
                 {
                     Engineer engineer(QMessageBox::Cancel);
@@ -404,19 +537,28 @@ TEST_F(LeavingAnEditedRecordTest, ClosingAsksAboutEveryCommandThatChangesTheReco
                 }
                 EXPECT_TRUE(frame->isVisible());
                 EXPECT_TRUE(SameBlow(Shown(frame->frameState()), edited)) << "Cancel keeps every edit";
-                EXPECT_EQ(BytesIfAny(Saved()), savedBefore) << "Cancel saved";
+                EXPECT_EQ(KeptBytes(), savedBefore) << "Cancel saved";
                 Engineer engineer(QMessageBox::Yes);
                 EXPECT_TRUE(frame->close());
                 ExpectNamesTheRecord(engineer);
                 EXPECT_FALSE(frame->isVisible());
-                ASSERT_TRUE(QFile::exists(Saved()));
-                EXPECT_TRUE(SameBlow(Reopened(Saved()), edited)) << "Yes saves what the window shows";
+                // What Yes wrote (the record's copy, the analysis as a
+                // result record, or both) shows what the window showed.
+                int written = 0;
+                for (const auto& [kept, bytes] : KeptBytes()) {
+                    if (bytes == savedBefore.at(kept))
+                        continue;
+                    ++written;
+                    EXPECT_TRUE(SameBlow(Reopened(kept), edited))
+                        << "Yes saves what the window shows: " << kept.toStdString();
+                }
+                EXPECT_GT(written, 0) << "Yes saved nothing";
             } else {
                 Engineer engineer(QMessageBox::No);
                 RunFrameCommand(*frame, kExit);
                 ExpectNamesTheRecord(engineer);
                 EXPECT_FALSE(frame->isVisible());
-                EXPECT_EQ(BytesIfAny(Saved()), savedBefore) << "No saved";
+                EXPECT_EQ(KeptBytes(), savedBefore) << "No saved";
             }
             EXPECT_EQ(Bytes(Record()), m_Sample) << "the record's own file was written";
         }
@@ -460,6 +602,13 @@ TEST_F(LeavingAnEditedRecordTest, ACommandThatChangesNothingIsNotAskedAbout)
                  ClickShownButton(dialog, QStringLiteral("Cancel"));
              });
              RunFrameCommand(f, kWaveFilter);
+         }},
+        {"CASE Analysis of every channel", EnterCase},
+        {"a CASE curve moved up, then restored",
+         [](CMainFrame& f) {
+             EnterCase(f);
+             RunFrameCommand(f, kVelocityMoveUp);
+             RunFrameCommand(f, kVelocityRestore);
          }},
         {"Pile Setting confirmed as it was",
          [](CMainFrame& f) {
