@@ -217,6 +217,12 @@ bool CBndSetDlg::ReadToeBounds(ToeBounds& toe)
     std::array<float, 6> values{};
     const std::array<float, 6> old = {toe.rUpper, toe.rLower, toe.qUpper, toe.qLower, toe.jUpper, toe.jLower};
     for (std::size_t k = 0; k < values.size(); ++k) {
+        // A field as the dialog showed it keeps the model's own value: its
+        // rounded text would replace it.
+        if (m_Bottom[k]->text() == QString::fromStdString(TvxAnViewLogic::FormatModelField(old[k]))) {
+            values[k] = old[k];
+            continue;
+        }
         const CellRange range = ToeCellRange(static_cast<int>(k));
         if (!ReadModelValue(m_Bottom[k], ModelField{ToeLabel(static_cast<int>(k)), range.min, range.max}, old[k],
                             values[k])) {
@@ -242,12 +248,21 @@ bool CBndSetDlg::StoreToModel()
     }
     // The model keeps the first 50 layers; rows below them are not read.
     const int count = std::min(m_pGrid->rowCount(), CTvxModel::kMaxLayers);
+    // A cell that reads as the model's value of its place, to the two
+    // decimals shown, keeps that value: confirming the table as it stands
+    // changes no bound.
+    const std::vector<LayerRow> stored = LoadLayers(*m_pModel);
     std::vector<LayerRow> layers;
     for (int i = 0; i < count; ++i) {
         LayerRow row{};
         for (int c = 0; c < kColumns; ++c) {
             const auto k = static_cast<std::size_t>(c);
             const QTableWidgetItem* cell = m_pGrid->item(i, c);
+            const auto at = static_cast<std::size_t>(i);
+            if (cell != nullptr && at < stored.size() && cell->text() == Fixed2(stored[at][k])) {
+                row[k] = stored[at][k];
+                continue;
+            }
             const CellRange range = CellRangeFor(c);
             const ModelField field{QString::fromStdString(ColumnHeader(c, Chinese())) + QStringLiteral(" (%1)").arg(i + 1),
                                    range.min, range.max};

@@ -133,8 +133,10 @@ void ModelSetPage::StoreToModel()
     };
     std::array<bool, kFieldCount> ok{};
     std::array<float, kFieldCount> v = old;
+    // A field as it was shown keeps the model's own value: its rounded text
+    // would replace it.
     for (std::size_t k = 0; k < kFieldCount; ++k)
-        ok[k] = ReadModelValue(m_Edits[k], fields[k], old[k], v[k]);
+        ok[k] = m_Edits[k]->text() == m_Shown[k] || ReadModelValue(m_Edits[k], fields[k], old[k], v[k]);
     // The model's order: shaft law and ratios, then the toe's.
     m.SetShaftModel(m_pShaftExt->isChecked() ? 'I' : 'S');
     if (ok[0])

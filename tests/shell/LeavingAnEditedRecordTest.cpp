@@ -13,6 +13,8 @@
 
 #include "AppSettings.h"
 #include "CBaseWaveOrgPage.h"
+#include "CBndSetDlg.h"
+#include "CCmpSetDlg.h"
 #include "CBlowRecord.h"
 #include "CCaseAnTabView.h"
 #include "CCaseCalc.h"
@@ -21,6 +23,16 @@
 #include "CPilingDrivingView.h"
 #include "CSenAdjustDlg.h"
 #include "CTarvexApp.h"
+#include "CTvxAnView.h"
+#include "CTvxModel.h"
+#include "CTvxResTabView.h"
+#include "BtmSetTabPage.h"
+#include "ModelSetPage.h"
+#include "CEditListCtrl.h"
+#include "CListCtrlEdit.h"
+#include "ContextMenuChoice.h"
+#include "SoilModelLogic.h"
+#include "SoilModelPanel.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
 #include "ConfigHomeScope.h"
@@ -124,9 +136,16 @@ std::unique_ptr<CMainFrame> MakeFrame()
     CCaseResTabView::InstallInto(*frame);
     frame->SetWaveSelectRunner(
         [](FrameState& state, QWidget* parent) { return WaveSelDlg::RunForFrame(state, parent); });
+    CTvxAnView* match = CTvxAnView::InstallInto(*frame);
+    CTvxResTabView::InstallInto(*frame, match);
     CPilingDrivingView::InstallInto(*frame);
     frame->resize(1366, 768);
     return frame;
+}
+
+CTvxAnView& MatchView(CMainFrame& frame)
+{
+    return *dynamic_cast<CTvxAnView*>(frame.GetFunctionView(FrameState::ModeMatchAnalysis));
 }
 
 // What the window shows of the blow: every channel's measured wave as
@@ -794,4 +813,337 @@ TEST_F(LeavingAnEditedRecordTest, TheRestartAndOpeningAnotherRecordAskToo)
         }
     }
     appSettings() = AppSettings();
+}
+
+namespace {
+
+// The signal-matching model as the window shows it and a fit record keeps
+// it: every segment's Rl, Ql and Js, the toe, the soil layers' bounds and
+// the toe's, what Auto Calculate may change, the comparison and the fit
+// window.
+struct ShownModel {
+    std::vector<float> values;
+    std::string letters;
+    ::testing::AssertionResult operator==(const ShownModel& other) const
+    {
+        if (letters != other.letters)
+            return ::testing::AssertionFailure() << "\"" << letters << "\" / \"" << other.letters << "\"";
+        if (values.size() != other.values.size())
+            return ::testing::AssertionFailure() << values.size() << " / " << other.values.size() << " values";
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            if (values[k] != other.values[k])
+                return ::testing::AssertionFailure() << "value " << k << ": " << values[k] << " / " << other.values[k];
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+ShownModel ShownFit(const FrameState& state)
+{
+    const CTvxModel& m = state.GetTvxModel();
+    ShownModel shown;
+    for (const char letter : {'R', 'Q', 'J'})
+        for (int i = 0; i < m.GetSegmentCount(); ++i)
+            shown.values.push_back(m.GetSegmentValue(letter, i));
+    for (const char letter : {'G', 'R', 'Q', 'J', 'M', 'm', 'j'})
+        shown.values.push_back(m.GetToeValue(letter));
+    for (const float ratio : {m.GetShaftRuRatio(), m.GetShaftRnRatio(), m.GetShaftQuRatio(), m.GetToeRnRatio(),
+                              m.GetToeQuRatio()})
+        shown.values.push_back(ratio);
+    for (int i = 0; i < m.GetLayerCount(); ++i) {
+        shown.values.push_back(m.GetLayerThickness(i));
+        for (const char letter : {'R', 'Q', 'J'}) {
+            shown.values.push_back(m.GetLayerUpper(letter, i));
+            shown.values.push_back(m.GetLayerLower(letter, i));
+        }
+    }
+    for (const char letter : {'R', 'Q', 'J'}) {
+        shown.values.push_back(m.GetDefaultUpper(letter));
+        shown.values.push_back(m.GetDefaultLower(letter));
+    }
+    const FrameState::MatchViewState& view = state.GetMatchView();
+    shown.values.push_back(static_cast<float>(view.firstSegment));
+    shown.values.push_back(static_cast<float>(view.lastSegment));
+    shown.letters.push_back(m.GetMatchCurve());
+    shown.letters.push_back(m.GetShaftModel());
+    shown.letters.push_back(m.GetToeModel());
+    shown.letters.push_back(view.fitWindow ? 'W' : 'P');
+    for (const char letter : {'R', 'Q', 'J', 'B', 'r', 'q'})
+        shown.letters.push_back(m.IsOptimised(letter) ? letter : '-');
+    return shown;
+}
+
+ShownModel ReopenedFit(const QString& path)
+{
+    FrameState state;
+    EXPECT_TRUE(state.OpenDataFile(QFile::encodeName(path).toStdString())) << path.toStdString();
+    return ShownFit(state);
+}
+
+QString TwoDecimals(float value)
+{
+    return QString::number(static_cast<double>(value), 'f', 2);
+}
+
+// A cell of the soil-model grid: a double click opens its editor, the text
+// is typed over what it holds and Enter stores it.
+void TypeIntoGridCell(CTvxAnView& view, int row, int column, const QString& text)
+{
+    CEditListCtrl* grid = view.SoilPanel()->Grid();
+    grid->setCurrentCell(row, column);
+    grid->scrollToItem(grid->item(row, column));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, column)).center());
+    QWidget* editor = grid->Editor();
+    ASSERT_TRUE(editor != nullptr && editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+// A toe field typed over and entered.
+void TypeIntoToeField(CTvxAnView& view, int row, const QString& text)
+{
+    view.Tabs()->setCurrentIndex(0);
+    QLineEdit* field = view.ToePage()->Edit(row);
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 3, field->height() / 2));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// One way the engineer changes the model in the window, by its name.
+struct ModelEdit {
+    std::string name;
+    std::function<void(CMainFrame&)> make;
+};
+
+// The ways of changing the model: every column of the grid the program
+// lets him type into, every toe field, the bounds, the fit's settings, the
+// comparison from the wave panel's menu and the slider over a segment.
+std::vector<ModelEdit> ModelEdits()
+{
+    std::vector<ModelEdit> edits;
+    for (int column = 0; column < SoilModelLogic::kGridColumns; ++column) {
+        const char letter = SoilModelLogic::GridColumnLetter(column);
+        if (letter == 'N')
+            continue;
+        edits.push_back({std::string("grid column ") + letter, [column, letter](CMainFrame& f) {
+                             const CTvxModel& m = f.frameState().GetTvxModel();
+                             const int k = m.GetSegmentCount() / 2;
+                             TypeIntoGridCell(MatchView(f), k, column, TwoDecimals(m.GetSegmentValue(letter, k) + 0.25f));
+                         }});
+    }
+    const std::array<char, 4> toeLetters = {'G', 'R', 'Q', 'J'};
+    for (int row = 0; row < static_cast<int>(toeLetters.size()); ++row) {
+        const char letter = toeLetters[static_cast<std::size_t>(row)];
+        edits.push_back({std::string("toe field ") + letter, [row, letter](CMainFrame& f) {
+                             const CTvxModel& m = f.frameState().GetTvxModel();
+                             // Within the toe's bounds, where it has them.
+                             const float value = letter == 'G'
+                                                     ? m.GetToeValue('G') + 0.5f
+                                                     : (m.GetDefaultLower(letter) + m.GetDefaultUpper(letter)) / 2.0f;
+                             ASSERT_NE(TwoDecimals(value), TwoDecimals(m.GetToeValue(letter)));
+                             TypeIntoToeField(MatchView(f), row, TwoDecimals(value));
+                         }});
+    }
+    edits.push_back({"Border Set, the toe's upper Rt", [](CMainFrame& f) {
+                         const CTvxModel& m = f.frameState().GetTvxModel();
+                         const float floor = std::max(m.GetToeValue('R'), m.GetDefaultLower('R'));
+                         const float upper = std::round(floor + (m.GetDefaultUpper('R') - floor) / 2.0f);
+                         WhenDialogOpens<CBndSetDlg>([upper](CBndSetDlg& dialog) {
+                             dialog.BottomEdit(0)->selectAll();
+                             QTest::keyClicks(dialog.BottomEdit(0), QString::number(static_cast<double>(upper)));
+                             QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+                         });
+                         QTest::mouseClick(MatchView(f).Button(3), Qt::LeftButton);
+                     }});
+    edits.push_back({"Fit Setting, Js ticked the other way", [](CMainFrame& f) {
+                         WhenDialogOpens<CCmpSetDlg>([](CCmpSetDlg& dialog) {
+                             QCheckBox* js = dialog.Check(2);
+                             QTest::mouseClick(js, Qt::LeftButton, {}, QPoint(6, js->height() / 2));
+                             QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+                         });
+                         QTest::mouseClick(MatchView(f).Button(2), Qt::LeftButton);
+                     }});
+    edits.push_back({"the other comparison from the wave panel's menu", [](CMainFrame& f) {
+                         const bool zv = f.frameState().GetTvxModel().GetMatchCurve() == 'V';
+                         QWidget* panel = MatchView(f).WavePanel();
+                         ASSERT_TRUE(ChooseFromContextMenu(panel, QPoint(10, 10),
+                                                           zv ? QStringLiteral("ZV->F") : QStringLiteral("F->ZV"))
+                                         .chosen);
+                     }});
+    edits.push_back({"the model page's toe Extension ticked the other way", [](CMainFrame& f) {
+                         CTvxAnView& view = MatchView(f);
+                         view.Tabs()->setCurrentIndex(1);
+                         QCheckBox* toe = view.ModelPage()->findChildren<QCheckBox*>().back();
+                         QTest::mouseClick(toe, Qt::LeftButton, {}, QPoint(5, toe->height() / 2));
+                     }});
+    edits.push_back({"a bar of the chart chosen and the slider moved to its top", [](CMainFrame& f) {
+                         SoilModelPanel& soil = *MatchView(f).SoilPanel();
+                         QWidget* chart = soil.Chart();
+                         const int n = f.frameState().GetTvxModel().GetSegmentCount();
+                         const int pw = chart->width() - 60;
+                         const int k = n / 2;
+                         const QPoint bar((k * pw / n + (k + 1) * pw / n) / 2 + 30, chart->height() / 2);
+                         QTest::mousePress(chart, Qt::LeftButton, {}, bar);
+                         QTest::mouseRelease(chart, Qt::LeftButton, {}, bar);
+                         soil.Slider()->setFocus();
+                         QTest::keyClick(soil.Slider(), Qt::Key_End);
+                         QTest::keyClick(soil.Slider(), Qt::Key_Home);
+                     }});
+    return edits;
+}
+
+class LeavingAnEditedModelTest : public LeavingAnEditedRecordTest {
+protected:
+    QString Fit() const { return m_Dir.filePath(QStringLiteral("P07-20.fit")); }
+    QString KeptFit() const { return m_Dir.filePath(QStringLiteral("P07 kept.fit")); }
+    void FreshFit()
+    {
+        QFile::remove(Fit());
+        QFile::remove(KeptFit());
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(Sample("P07-20.fit")), Fit()));
+        QFile(Fit()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    void TearDown() override
+    {
+        LeavingAnEditedRecordTest::TearDown();
+        g_PileSoilModel.Free();
+    }
+};
+
+} // namespace
+
+// Every way of changing the signal-matching model of a fit record, then the
+// window's close: the question names the record; Cancel keeps the window
+// with the model as edited, Yes saves it as a fit record that reopens with
+// that model, No closes and leaves the record's bytes as they were.
+TEST_F(LeavingAnEditedModelTest, ClosingAsksAboutEveryEditOfTheModel)
+{
+    const QByteArray sample = Bytes(QString::fromStdString(Sample("P07-20.fit")));
+    for (const ModelEdit& edit : ModelEdits()) {
+        SCOPED_TRACE(edit.name);
+        for (const auto answer : {QMessageBox::Cancel, QMessageBox::No}) {
+            SCOPED_TRACE(answer == QMessageBox::Cancel ? "Cancel, then Yes" : "No");
+            FreshFit();
+            auto frame = MakeFrame();
+            frame->show();
+            ASSERT_TRUE(frame->OpenDataFile(Fit()));
+            ASSERT_EQ(frame->frameState().GetFunctionMode(), FrameState::ModeMatchAnalysis);
+            FileDialogAnswer dialog(KeptFit());
+            const ShownModel before = ShownFit(frame->frameState());
+            edit.make(*frame);
+            if (HasFatalFailure())
+                return;
+            const ShownModel edited = ShownFit(frame->frameState());
+            ASSERT_FALSE(before == edited) << "the edit changed nothing";
+            {
+                Engineer engineer(answer);
+                EXPECT_EQ(frame->close(), answer == QMessageBox::No);
+                ASSERT_EQ(engineer.Questions().size(), 1u);
+                EXPECT_NE(engineer.Questions().front().find("P07-20.fit has changes that are not saved"),
+                          std::string::npos)
+                    << engineer.Questions().front();
+            }
+            EXPECT_FALSE(QFile::exists(KeptFit())) << "saved without a Yes";
+            EXPECT_EQ(Bytes(Fit()), sample) << "the record's own file was written";
+            if (answer == QMessageBox::No) {
+                EXPECT_FALSE(frame->isVisible());
+                continue;
+            }
+            EXPECT_TRUE(frame->isVisible());
+            EXPECT_TRUE(ShownFit(frame->frameState()) == edited) << "Cancel keeps the model as edited";
+            Engineer engineer(QMessageBox::Yes);
+            EXPECT_TRUE(frame->close());
+            EXPECT_EQ(engineer.Questions().size(), 1u);
+            EXPECT_FALSE(frame->isVisible());
+            ASSERT_TRUE(QFile::exists(KeptFit()));
+            EXPECT_TRUE(ReopenedFit(KeptFit()) == edited) << "Yes saves the model the window shows";
+            EXPECT_EQ(Bytes(Fit()), sample);
+        }
+    }
+}
+
+// What leaves the model as it was is no edit: Calculate of the model as
+// opened, the dialogs confirmed as they open, the slider moved with no bar
+// chosen. The window closes at once.
+TEST_F(LeavingAnEditedModelTest, WhatChangesNoModelIsNotAskedAbout)
+{
+    const std::vector<ModelEdit> cases = {
+        {"Calculate", [](CMainFrame& f) { QTest::mouseClick(MatchView(f).Button(0), Qt::LeftButton); }},
+        {"Border Set confirmed as it opens",
+         [](CMainFrame& f) {
+             WhenDialogOpens<CBndSetDlg>(
+                 [](CBndSetDlg& dialog) { QTest::mouseClick(dialog.OkButton(), Qt::LeftButton); });
+             QTest::mouseClick(MatchView(f).Button(3), Qt::LeftButton);
+         }},
+        {"Fit Setting confirmed as it opens",
+         [](CMainFrame& f) {
+             WhenDialogOpens<CCmpSetDlg>(
+                 [](CCmpSetDlg& dialog) { QTest::mouseClick(dialog.OkButton(), Qt::LeftButton); });
+             QTest::mouseClick(MatchView(f).Button(2), Qt::LeftButton);
+         }},
+        {"the model page's shaft Extension ticked off and on again",
+         [](CMainFrame& f) {
+             CTvxAnView& view = MatchView(f);
+             view.Tabs()->setCurrentIndex(1);
+             QCheckBox* shaft = view.ModelPage()->findChildren<QCheckBox*>().front();
+             for (int click = 0; click < 2; ++click)
+                 QTest::mouseClick(shaft, Qt::LeftButton, {}, QPoint(5, shaft->height() / 2));
+         }},
+        {"the slider moved with no bar chosen",
+         [](CMainFrame& f) {
+             QSlider* slider = MatchView(f).SoilPanel()->Slider();
+             slider->setFocus();
+             QTest::keyClick(slider, Qt::Key_Home);
+         }},
+    };
+    for (const ModelEdit& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshFit();
+        auto frame = MakeFrame();
+        frame->show();
+        ASSERT_TRUE(frame->OpenDataFile(Fit()));
+        const ShownModel before = ShownFit(frame->frameState());
+        c.make(*frame);
+        EXPECT_TRUE(ShownFit(frame->frameState()) == before);
+        Engineer engineer(QMessageBox::Cancel);
+        EXPECT_TRUE(frame->close());
+        EXPECT_TRUE(engineer.Questions().empty()) << engineer.Questions().front();
+    }
+}
+
+// A model made of a measured record: the record itself is not edited, so
+// Yes asks for no copy of it and saves the model alone, as a fit record
+// that reopens with it; a second close, after Yes, asks nothing more.
+TEST_F(LeavingAnEditedModelTest, AModelMadeOfARecordIsSavedAsAFitRecord)
+{
+    auto frame = MakeFrame();
+    frame->show();
+    ASSERT_TRUE(frame->OpenDataFile(Record()));
+    EnterCase(*frame);
+    RunFrameCommand(*frame, kHolvanAnalysis);
+    ASSERT_EQ(frame->frameState().GetFunctionMode(), FrameState::ModeMatchAnalysis);
+    {
+        Engineer none(QMessageBox::Cancel);
+        ASSERT_FALSE(frame->HasUnsavedEdits()) << "a model just made is no edit";
+    }
+    const CTvxModel& m = frame->frameState().GetTvxModel();
+    // The last segment, in the ground whatever the pile's embedment.
+    const int k = m.GetSegmentCount() - 1;
+    TypeIntoGridCell(MatchView(*frame), k, 2, QStringLiteral("42.50"));
+    ASSERT_EQ(m.GetSegmentValue('R', k), 42.5f);
+    const ShownModel edited = ShownFit(frame->frameState());
+    FileDialogAnswer dialog([this](FileDialogs::Request& request) { return Kept(request); });
+    {
+        Engineer engineer(QMessageBox::Yes);
+        EXPECT_TRUE(frame->close());
+        ExpectNamesTheRecord(engineer);
+    }
+    ASSERT_EQ(dialog.asked.size(), 1u) << "one dialog: the fit record's";
+    EXPECT_FALSE(QFile::exists(Saved()));
+    const QString fit = m_Dir.filePath(QStringLiteral("P07 kept.fit"));
+    ASSERT_TRUE(QFile::exists(fit));
+    EXPECT_TRUE(ReopenedFit(fit) == edited);
+    EXPECT_EQ(Bytes(Record()), m_Sample);
 }
