@@ -715,105 +715,142 @@ TEST_F(LeavingAnEditedRecordTest, EditsOutsideTheMenuAreAskedAboutToo)
     }
 }
 
-// The language restart and opening another record ask the same question,
-// for a representative command (Reverse of A1). Yes: the restart opens the
-// file saved, and File > Open opens the other record after the save; No:
-// the record's file is untouched and the restart opens it, or the other
-// record opens; Cancel: the window stays with the edit and the language,
-// or the record, as they were.
-TEST_F(LeavingAnEditedRecordTest, TheRestartAndOpeningAnotherRecordAskToo)
+// The language restart and opening another record (File > Open, a file
+// dropped on the window) ask the same question, after every command of the
+// table that changes the record. Yes: the restart opens the file the save
+// wrote last, and the other record opens after the save; No: the record's
+// file is untouched and the restart opens it, or the other record opens;
+// Cancel: the window stays with the edit and the language, or the record,
+// as they were.
+namespace {
+
+enum class Leave { Restart, OpenCommand, Drop };
+
+class LeavingForAnotherTest : public LeavingAnEditedRecordTest, public ::testing::WithParamInterface<Leave> {};
+
+} // namespace
+
+TEST_P(LeavingForAnotherTest, TheRestartAndOpeningAnotherRecordAskToo)
 {
     ConfigHomeScope config;
     const QString other = m_Dir.filePath(QStringLiteral("P12.VMD"));
     ASSERT_TRUE(QFile::copy(QString::fromStdString(Sample("P12.VMD")), other));
-    enum class Leave { Restart, OpenCommand, Drop };
-    for (const Leave leave : {Leave::Restart, Leave::OpenCommand, Leave::Drop}) {
-        for (const auto answer : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Yes}) {
-            SCOPED_TRACE(testing::Message() << "leaving " << static_cast<int>(leave) << ", answer " << answer);
-            appSettings() = AppSettings();
-            FreshRecord();
-            QFile::remove(GetSettingsFolder() + QStringLiteral("Language.ini"));
-            {
-                // The program starts in English.
-                QFile ini(GetSettingsFolder() + QStringLiteral("Language.ini"));
-                ASSERT_TRUE(QDir().mkpath(GetSettingsFolder()));
-                ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-                const qint32 lcid = 1033;
-                ini.write(reinterpret_cast<const char*>(&lcid), 4);
-            }
-            CTarvexApp app;
-            CMainFrame* frame = nullptr;
-            app.SetMainFrameFactory([&frame] {
-                auto made = MakeFrame();
-                frame = made.get();
-                return made;
-            });
-            ASSERT_TRUE(app.InitInstance({Record()}));
-            ASSERT_NE(frame, nullptr);
-            frame->resize(1366, 768);
-            FileDialogAnswer dialog([&](FileDialogs::Request& request) { return request.save ? Saved() : other; });
-            Choose(*frame, kWaveReverse);
-            const ShownBlow edited = Shown(frame->frameState());
-            Engineer engineer(answer);
-            switch (leave) {
-            case Leave::Restart:
-                RunFrameCommand(*frame, kLanguageChinese);
-                break;
-            case Leave::OpenCommand:
-                RunFrameCommand(*frame, kOpenWaveFile);
-                break;
-            case Leave::Drop: {
-                QMimeData data;
-                data.setUrls({QUrl::fromLocalFile(other)});
-                QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(frame, &enter);
-                ASSERT_TRUE(enter.isAccepted());
-                QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(frame, &drop);
-                break;
-            }
-            }
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !engineer.Questions().empty(); }, 5000));
-            QApplication::processEvents();
-            ExpectNamesTheRecord(engineer);
-            if (leave == Leave::Restart) {
-                EXPECT_NE(engineer.Questions().front().find("restarted"), std::string::npos);
-            } else {
-                EXPECT_NE(engineer.Questions().front().find("P12.VMD"), std::string::npos)
-                    << "the record to be opened is named";
-            }
-            const std::string path = frame->frameState().GetFilePath();
-            if (answer == QMessageBox::Cancel) {
-                EXPECT_EQ(QString::fromStdString(path), Record());
-                EXPECT_TRUE(SameBlow(Shown(frame->frameState()), edited)) << "Cancel keeps every edit";
-                EXPECT_FALSE(QFile::exists(Saved()));
-                EXPECT_FALSE(appSettings().m_bRestart);
-            } else if (leave == Leave::Restart) {
-                EXPECT_TRUE(appSettings().m_bRestart);
-            } else {
-                EXPECT_EQ(QString::fromStdString(path), other) << "the other record is open";
-            }
-            if (answer == QMessageBox::Yes) {
-                ASSERT_TRUE(QFile::exists(Saved()));
-                EXPECT_TRUE(SameBlow(Reopened(Saved()), edited)) << "Yes saves what the window showed";
-            } else {
-                EXPECT_FALSE(QFile::exists(Saved()));
-            }
-            EXPECT_EQ(Bytes(Record()), m_Sample) << "the record's own file was written";
-            app.ExitInstance();
-            QStringList arguments{QStringLiteral("none")};
-            const bool restarted = CTarvexApp::RestartIfRequested([&](const QString&, const QStringList& a) {
-                arguments = a;
-                return true;
-            });
-            EXPECT_EQ(restarted, leave == Leave::Restart && answer != QMessageBox::Cancel);
-            if (restarted) {
-                EXPECT_EQ(arguments, QStringList{answer == QMessageBox::Yes ? Saved() : Record()});
+    const Leave leave = GetParam();
+    for (const CommandRow* row : ChangingCommands()) {
+        if (Ways().count(row->id) == 0)
+            continue; // the closing test names it
+        {
+            for (const auto answer : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Yes}) {
+                SCOPED_TRACE(testing::Message() << row->english << ", answer " << answer);
+                appSettings() = AppSettings();
+                FreshRecord();
+                QFile::remove(GetSettingsFolder() + QStringLiteral("Language.ini"));
+                {
+                    // The program starts in English.
+                    QFile ini(GetSettingsFolder() + QStringLiteral("Language.ini"));
+                    ASSERT_TRUE(QDir().mkpath(GetSettingsFolder()));
+                    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+                    const qint32 lcid = 1033;
+                    ini.write(reinterpret_cast<const char*>(&lcid), 4);
+                }
+                CTarvexApp app;
+                CMainFrame* frame = nullptr;
+                app.SetMainFrameFactory([&frame] {
+                    auto made = MakeFrame();
+                    frame = made.get();
+                    return made;
+                });
+                ASSERT_TRUE(app.InitInstance({Record()}));
+                ASSERT_NE(frame, nullptr);
+                frame->resize(1366, 768);
+                FileDialogAnswer dialog(
+                    [&](FileDialogs::Request& request) { return request.save ? Kept(request) : other; });
+                Choose(*frame, row->id);
+                if (HasFatalFailure())
+                    return;
+                const ShownBlow edited = Shown(frame->frameState());
+                const std::map<QString, QByteArray> savedBefore = KeptBytes();
+                Engineer engineer(answer);
+                switch (leave) {
+                case Leave::Restart:
+                    RunFrameCommand(*frame, kLanguageChinese);
+                    break;
+                case Leave::OpenCommand:
+                    RunFrameCommand(*frame, kOpenWaveFile);
+                    break;
+                case Leave::Drop: {
+                    QMimeData data;
+                    data.setUrls({QUrl::fromLocalFile(other)});
+                    QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(frame, &enter);
+                    ASSERT_TRUE(enter.isAccepted());
+                    QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(frame, &drop);
+                    break;
+                }
+                }
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !engineer.Questions().empty(); }, 5000));
+                QApplication::processEvents();
+                ExpectNamesTheRecord(engineer);
+                if (leave == Leave::Restart) {
+                    EXPECT_NE(engineer.Questions().front().find("restarted"), std::string::npos);
+                } else {
+                    EXPECT_NE(engineer.Questions().front().find("P12.VMD"), std::string::npos)
+                        << "the record to be opened is named";
+                }
+                const std::string path = frame->frameState().GetFilePath();
+                if (answer == QMessageBox::Cancel) {
+                    EXPECT_EQ(QString::fromStdString(path), Record());
+                    EXPECT_TRUE(SameBlow(Shown(frame->frameState()), edited)) << "Cancel keeps every edit";
+                    EXPECT_FALSE(appSettings().m_bRestart);
+                } else if (leave == Leave::Restart) {
+                    EXPECT_TRUE(appSettings().m_bRestart);
+                } else {
+                    EXPECT_EQ(QString::fromStdString(path), other) << "the other record is open";
+                }
+                // What Yes wrote shows what the window showed; the record
+                // analysed, where both were written, is reopened last.
+                QString written;
+                for (const auto& [kept, bytes] : KeptBytes()) {
+                    if (bytes == savedBefore.at(kept))
+                        continue;
+                    EXPECT_EQ(answer, QMessageBox::Yes) << "saved without a Yes: " << kept.toStdString();
+                    EXPECT_TRUE(SameBlow(Reopened(kept), edited)) << "Yes saves what the window showed";
+                    if (written.isEmpty() || !kept.endsWith(QLatin1String(".VMDX")))
+                        written = kept;
+                }
+                if (answer == QMessageBox::Yes) {
+                    EXPECT_FALSE(written.isEmpty()) << "Yes saved nothing";
+                }
+                EXPECT_EQ(Bytes(Record()), m_Sample) << "the record's own file was written";
+                app.ExitInstance();
+                QStringList arguments{QStringLiteral("none")};
+                const bool restarted = CTarvexApp::RestartIfRequested([&](const QString&, const QStringList& a) {
+                    arguments = a;
+                    return true;
+                });
+                EXPECT_EQ(restarted, leave == Leave::Restart && answer != QMessageBox::Cancel);
+                if (restarted) {
+                    EXPECT_EQ(arguments, QStringList{answer == QMessageBox::Yes ? written : Record()});
+                }
             }
         }
     }
     appSettings() = AppSettings();
 }
+
+INSTANTIATE_TEST_SUITE_P(Leaving, LeavingForAnotherTest,
+                         ::testing::Values(Leave::Restart, Leave::OpenCommand, Leave::Drop),
+                         [](const ::testing::TestParamInfo<Leave>& param) {
+                             switch (param.param) {
+                             case Leave::Restart:
+                                 return std::string("LanguageRestart");
+                             case Leave::OpenCommand:
+                                 return std::string("FileOpen");
+                             default:
+                                 return std::string("FileDropped");
+                             }
+                         });
 
 namespace {
 
