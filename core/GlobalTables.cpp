@@ -18,6 +18,12 @@ constexpr std::array<const char*, kPileShapeCount> kPileShapeNames = {
     "正六边形桩", "正八边形桩", "H型桩", "其他桩型",
 };
 
+// The same shapes named in the English interface.
+constexpr std::array<const char*, kPileShapeCount> kPileShapeNamesEnglish = {
+    "Hollow round pile", "Solid round pile", "Square pile", "Square, round hole", "Triangular pile",
+    "Hexagonal pile", "Octagonal pile", "H pile", "Other pile type",
+};
+
 // The data files number the shapes differently from the dialog's list: their
 // code 4 is the "other" type, which the list keeps last.
 constexpr std::array<int, 9> kShapeCodeToName = {0, 1, 2, 3, 8, 4, 5, 6, 7};
@@ -141,12 +147,18 @@ void InitGlobalTables(ColorRef darkShadowColor)
     g_RefToe = g_PileSoilModel.toe;
 }
 
-const std::string& GetSectionTypeName(int shapeCode)
+std::string PileShapeName(int row)
+{
+    const auto entry = static_cast<std::size_t>(row >= 0 && row < kPileShapeCount ? row : kOtherShapeName);
+    return g_UiLanguage == 1 ? std::string(kPileShapeNamesEnglish[entry]) : g_PileShapeNames[entry];
+}
+
+std::string GetSectionTypeName(int shapeCode)
 {
     int entry = kOtherShapeName;
     if (shapeCode >= 0 && shapeCode < static_cast<int>(kShapeCodeToName.size()))
         entry = kShapeCodeToName[static_cast<std::size_t>(shapeCode)];
-    return g_PileShapeNames[static_cast<std::size_t>(entry)];
+    return PileShapeName(entry);
 }
 
 float GetSectionPerimeter(int shapeCode, float d1, float d2, float /*d3*/, float d4)

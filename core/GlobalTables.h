@@ -91,9 +91,13 @@ void InitGlobalTables(ColorRef darkShadowColor = kDefaultDarkShadowColor);
 // Writes the default curve pens into pens.
 void InitCurvePens(CurvePenTable& pens);
 
-// The display name of a section-shape code of the data files. Code 4 is the
-// "other" type, and so is any code outside 0..8.
-const std::string& GetSectionTypeName(int shapeCode);
+// The name of a row of the shape list (g_PileShapeNames' order) in the
+// interface language; the other type for a row outside the list.
+std::string PileShapeName(int row);
+// The display name of a section-shape code of the data files, in the
+// interface language. Code 4 is the "other" type, and so is any code
+// outside 0..8.
+std::string GetSectionTypeName(int shapeCode);
 
 // The perimeter in m of a pile section with dimensions d1..d4 in m; 0 for
 // the other type and unknown codes.

@@ -125,8 +125,8 @@ PileSetDlg::PileSetDlg(FrameState& state, QWidget* parent) : QDialog(parent), m_
 
     m_pShape = new QComboBox(this);
     m_pShape->setObjectName(QStringLiteral("PileShape"));
-    for (const std::string& name : g_PileShapeNames)
-        m_pShape->addItem(QString::fromStdString(name));
+    for (int row = 0; row < kPileShapeCount; ++row)
+        m_pShape->addItem(QString::fromStdString(PileShapeName(row)));
     grid->addWidget(m_pShape, 0, 0, 1, 2);
 
     for (std::size_t i = 0; i < m_Fields.size(); ++i) {

@@ -8,7 +8,9 @@
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
+#include "PileSetCheck.h"
 #include "ShownButtons.h"
+#include "UiLanguageScope.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -286,5 +288,27 @@ TEST_F(PileSetDlgTest, AreaAndPerimeterHoldToTheRangesOfAPile)
             EXPECT_FLOAT_EQ(state.GetTestParams().area, 0.16f);
             EXPECT_FLOAT_EQ(state.GetTestParams().perimeter, 1.6f);
         }
+    }
+}
+
+// The section shapes are listed in the interface's language: the English
+// window named them in Chinese.
+TEST_F(PileSetDlgTest, ShapesAreNamedInTheInterfaceLanguage)
+{
+    for (const bool english : {true, false}) {
+        LanguageScope language(english ? kEnglish : kChinese);
+        PileSetDlg dialog(state);
+        dialog.show();
+        QComboBox* shapes = dialog.GetShapeCombo();
+        ASSERT_EQ(shapes->count(), 9);
+        for (int row = 0; row < shapes->count(); ++row) {
+            const QString name = shapes->itemText(row);
+            bool chinese = false;
+            for (const QChar c : name)
+                chinese = chinese || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF);
+            EXPECT_EQ(chinese, !english) << name.toStdString();
+        }
+        EXPECT_EQ(shapes->itemText(PileSetCheck::ShapeToRow(4)),
+                  english ? QStringLiteral("Other pile type") : QStringLiteral("其他桩型"));
     }
 }
