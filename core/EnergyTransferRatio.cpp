@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "EnergyTransferRatio.h"
 
+#include "BlowRuns.h"
 #include "PileDrivingBlowRecord.h"
 
 #include <algorithm>
@@ -37,22 +38,29 @@ std::string NoEtrNote(EtrNone why, bool chinese)
     return {};
 }
 
-std::vector<std::string> NoEtrNotes(const std::vector<EtrNone>& reasons, bool chinese)
+EtrNone DrivingNoEtr(const PileDrivingBlowRecord& row)
+{
+    if (std::isfinite(row.etr))
+        return EtrNone::Ratio;
+    return row.etrNone == EtrNone::Ratio ? EtrNone::NoHammer : row.etrNone;
+}
+
+std::vector<std::string> DrivingNoEtrNotes(const std::vector<PileDrivingBlowRecord>& rows, bool chinese)
 {
     std::vector<std::string> notes;
     for (const EtrNone why : {EtrNone::NoHammer, EtrNone::BeyondHammer}) {
-        if (std::find(reasons.begin(), reasons.end(), why) != reasons.end())
-            notes.push_back(NoEtrNote(why, chinese));
+        std::vector<int> blows;
+        for (const PileDrivingBlowRecord& r : rows) {
+            if (DrivingNoEtr(r) == why)
+                blows.push_back(r.blowNumber);
+        }
+        if (blows.empty())
+            continue;
+        const std::string named = BlowRunsText(blows, chinese);
+        const bool one = blows.size() == 1;
+        notes.push_back((chinese ? (one ? "第 " : "锤击 ") + named + (one ? " 锤：" : "：")
+                                 : (one ? "Blow " : "Blows ") + named + ": ")
+                        + NoEtrNote(why, chinese));
     }
     return notes;
-}
-
-std::vector<EtrNone> DrivingNoEtrReasons(const std::vector<PileDrivingBlowRecord>& rows)
-{
-    std::vector<EtrNone> reasons;
-    for (const PileDrivingBlowRecord& r : rows) {
-        if (!std::isfinite(r.etr))
-            reasons.push_back(r.etrNone == EtrNone::Ratio ? EtrNone::NoHammer : r.etrNone);
-    }
-    return reasons;
 }

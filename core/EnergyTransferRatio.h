@@ -33,8 +33,9 @@ EnergyTransfer EnergyTransferOf(float emx, float hammerEnergy, bool hammerStated
 // The sentence that says why ETR shows its dash ("ETR —: ..."); empty for a
 // ratio.
 std::string NoEtrNote(EtrNone why, bool chinese);
-// The sentences for the dashes of a table: one for each reason among them,
-// in the order of EtrNone; none where every row has a ratio.
-std::vector<std::string> NoEtrNotes(const std::vector<EtrNone>& reasons, bool chinese);
-// Why each row of a driving table that shows ETR's dash has none.
-std::vector<EtrNone> DrivingNoEtrReasons(const std::vector<PileDrivingBlowRecord>& rows);
+// Why a row of a driving table shows ETR's dash; Ratio where it has one.
+EtrNone DrivingNoEtr(const PileDrivingBlowRecord& row);
+// The sentences for the dashes of a driving table: one for each reason
+// among its rows, in the order of EtrNone, naming the blows it concerns
+// ("Blows 3-7: ETR —: ..."); none where every row has a ratio.
+std::vector<std::string> DrivingNoEtrNotes(const std::vector<PileDrivingBlowRecord>& rows, bool chinese);

@@ -97,7 +97,7 @@ std::vector<std::string> DrivingTableNotes(const std::vector<int>& leftOut,
     std::istringstream silentLines(SilentChannelsBlowsText(silent, !english));
     for (std::string line; std::getline(silentLines, line);)
         notes.push_back(std::move(line));
-    for (std::string& etr : NoEtrNotes(DrivingNoEtrReasons(blows), !english))
+    for (std::string& etr : DrivingNoEtrNotes(blows, !english))
         notes.push_back(std::move(etr));
     // Every CASE value of the table is read from ZV.
     if (std::string moved = DriftNoticeBlowsText(drift, !english); !moved.empty())

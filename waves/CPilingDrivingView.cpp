@@ -517,7 +517,7 @@ void CPilingDrivingView::UpdateDriftNote()
     if (const std::string drift = DriftNoticeBlowsText(blows, g_UiLanguage != 1); !drift.empty())
         text += (text.empty() ? "" : "\n") + drift;
     // Why a blow's ETR shows its dash stays in sight, not only in its tip.
-    for (const std::string& etr : NoEtrNotes(DrivingNoEtrReasons(m_Monitor.Records().Records()), g_UiLanguage != 1))
+    for (const std::string& etr : DrivingNoEtrNotes(m_Monitor.Records().Records(), g_UiLanguage != 1))
         text += (text.empty() ? "" : "\n") + etr;
     const QString note = QString::fromStdString(text);
     m_pDriftNote->setText(note);
@@ -767,8 +767,8 @@ void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
             if (item->text().endsWith(QLatin1Char('*')))
                 tips << note;
             if (item->text() == QString::fromUtf8(kNoValueDash)) {
-                for (const std::string& why : NoEtrNotes(DrivingNoEtrReasons({shown}), chinese))
-                    tips << QString::fromStdString(why);
+                if (const EtrNone why = DrivingNoEtr(shown); why != EtrNone::Ratio)
+                    tips << QString::fromStdString(NoEtrNote(why, chinese));
             }
             item->setToolTip(tips.join(QLatin1Char('\n')));
         }

@@ -217,7 +217,10 @@ TEST_F(CPilingDrivingViewTest, EnergyRatioOnlyFromAStatedHammer)
                 EXPECT_TRUE(etr->toolTip().contains(QStringLiteral("cannot have given the energy measured")))
                     << etr->toolTip().toStdString();
                 EXPECT_TRUE(view.DriftNote()->isVisible());
-                EXPECT_TRUE(view.DriftNote()->text().contains(QStringLiteral("cannot have given the energy measured")))
+                // The note names the blows it is about: the record's 20,
+                // each struck by the hammer it states.
+                EXPECT_TRUE(view.DriftNote()->text().contains(QStringLiteral(
+                    "Blows 1\u201320: ETR \u2014: the hammer stated cannot have given the energy measured")))
                     << view.DriftNote()->text().toStdString();
             } else {
                 EXPECT_EQ(etr->text(), QStringLiteral("\u2014"));

@@ -227,7 +227,7 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     // report's does under its table, a line for each reason. Empty where
     // every blow has one.
     std::string etrNote;
-    for (const std::string& note : NoEtrNotes(DrivingNoEtrReasons(monitor.Records().Records()), g_UiLanguage != 1))
+    for (const std::string& note : DrivingNoEtrNotes(monitor.Records().Records(), g_UiLanguage != 1))
         etrNote += (etrNote.empty() ? "" : "\n") + note;
     json.Member("ETR_note", etrNote);
     WriteLeftOut(json, leftOut);
