@@ -21,7 +21,9 @@ DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& b
     auto selection = std::make_unique<WaveSelection>();
     SelectBlowChannels(frame, *selection, calc.get());
     const TestParamBlock& p = frame.GetTestParams();
-    selection->ApplyToCaseCalc(p.jc, p.dropHeight, p.hammerWeight);
+    // A private computation, on a worker too: the channels the engineer
+    // chose last stay his.
+    selection->ApplyTo(*calc, p.jc, p.dropHeight, p.hammerWeight);
     const float jc = calc->GetJc();
 
     DrivingBlowValues v;

@@ -196,8 +196,28 @@ char FrameState::AnalysisKind() const
 
 std::uint64_t FrameState::AnalysisFingerprint(char kind) const
 {
-    if (kind == 'C')
-        return m_pCaseCalc->ShapedWavesFingerprint();
+    if (kind == 'C') {
+        // What a CASE result record keeps of the analysis beyond the
+        // record: the waves as shaped, the method and length lock, the
+        // markers, the defect and the integrity class.
+        const CCaseCalc& calc = *m_pCaseCalc;
+        std::uint64_t hash = calc.ShapedWavesFingerprint();
+        const auto combine = [&hash](std::uint64_t part) {
+            hash = (hash ^ part) * 1099511628211ull + 0x9e3779b97f4a7c15ull;
+        };
+        const auto bits = [](float v) {
+            std::uint32_t b = 0;
+            std::memcpy(&b, &v, sizeof b);
+            return std::uint64_t{b};
+        };
+        combine(static_cast<std::uint64_t>(calc.GetMethod()));
+        combine(static_cast<std::uint64_t>(static_cast<unsigned char>(calc.GetLengthLock())));
+        for (const float t : {calc.GetOnsetTime(), calc.GetPeakTime(), calc.GetReflectTime(), calc.GetDefectTime(),
+                              calc.GetDefectOnset()})
+            combine(bits(t));
+        combine(static_cast<std::uint64_t>(calc.GetIntegrityClass() + 1));
+        return hash;
+    }
     if (kind != 'M')
         return 0;
     // The fit record as Save Result Record writes it, less what the record
@@ -223,18 +243,26 @@ bool FrameState::AnalysisHasUnsavedEdits() const
     const char kind = AnalysisKind();
     if (kind == 0 || !m_bFileLoaded)
         return false;
-    if (m_cAnalysisBaseline == kind && m_nAnalysisBaselineBlow == m_nCurrentBlow)
-        return AnalysisFingerprint(kind) != m_nAnalysisBaseline;
-    // A CASE analysis made of the blow without a save: what the blow gives
-    // is saved already.
-    return kind == 'C' && !m_pCaseCalc->AreWavesTheBlowsOwn();
+    const bool sameAnalysis = m_cAnalysisBaseline == kind && m_nAnalysisBaselineBlow == m_nCurrentBlow;
+    if (sameAnalysis && AnalysisFingerprint(kind) != m_nAnalysisBaseline)
+        return true;
+    // Made of the blow (or another blow shown since): what the blow gives
+    // is saved already, waves the engineer shaped are not.
+    if (sameAnalysis && m_eAnalysisSource == AnalysisSource::File)
+        return false;
+    if (kind == 'C')
+        return !m_pCaseCalc->AreWavesTheBlowsOwn();
+    return sameAnalysis && m_bModelOfShapedWaves;
 }
 
-void FrameState::TakeAnalysisBaseline()
+void FrameState::TakeAnalysisBaseline(AnalysisSource source, bool madeOfEditedAnalysis)
 {
-    m_cAnalysisBaseline = AnalysisKind();
+    const char kind = AnalysisKind();
+    m_bModelOfShapedWaves = kind == 'M' && source == AnalysisSource::Blow && madeOfEditedAnalysis;
+    m_cAnalysisBaseline = kind;
     m_nAnalysisBaselineBlow = m_nCurrentBlow;
-    m_nAnalysisBaseline = AnalysisFingerprint(m_cAnalysisBaseline);
+    m_nAnalysisBaseline = AnalysisFingerprint(kind);
+    m_eAnalysisSource = source;
 }
 
 bool FrameState::ShownWavesEdited() const

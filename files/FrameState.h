@@ -447,9 +447,14 @@ public:
     // without such a baseline for the blow, from the blow's own waves.
     // The other modes hold no analysis.
     bool AnalysisHasUnsavedEdits() const;
-    // The analysis shown becomes the one that is saved: after an open, a
-    // result record written, or a signal-matching model made anew.
-    void TakeAnalysisBaseline();
+    // What the analysis shown is taken as: the one a file holds (after an
+    // open or a save of it), or one made afresh of the blow (CASE Analysis,
+    // HOLVAN Analysis), whose CASE waves count as edited where the engineer
+    // shaped them (channels left out, curves adjusted). A model made of a
+    // CASE analysis with edits not saved (madeOfEditedAnalysis) holds them
+    // and is not saved either.
+    enum class AnalysisSource { File, Blow };
+    void TakeAnalysisBaseline(AnalysisSource source = AnalysisSource::File, bool madeOfEditedAnalysis = false);
     // Either of the two: what the window would lose unasked.
     bool HasUnsavedEdits() const { return RecordHasUnsavedEdits() || AnalysisHasUnsavedEdits(); }
     // The record's edits are kept whole by Save As VMDX (a VMD record of
@@ -857,6 +862,9 @@ private:
     char m_cAnalysisBaseline = 0;
     int m_nAnalysisBaselineBlow = 0;
     std::uint64_t m_nAnalysisBaseline = 0;
+    AnalysisSource m_eAnalysisSource = AnalysisSource::File;
+    // A model made of a CASE analysis with edits not saved.
+    bool m_bModelOfShapedWaves = false;
     // A blow found damaged is marked invalid by the program, not by the
     // engineer: no edit to ask about.
     void MarkDamagedBlow(int blow);

@@ -116,7 +116,8 @@ std::unique_ptr<CCaseCalc> MakeBlowCaseCalc(const FrameState& frame)
     auto selection = std::make_unique<WaveSelection>();
     SelectBlowChannels(frame, *selection, calc.get());
     const TestParamBlock& p = frame.GetTestParams();
-    selection->ApplyToCaseCalc(p.jc, p.dropHeight, p.hammerWeight);
+    // A copy: the channels the engineer chose last stay his.
+    selection->ApplyTo(*calc, p.jc, p.dropHeight, p.hammerWeight);
     return calc;
 }
 

@@ -3,6 +3,7 @@
 #include "CMainFrame.h"
 
 #include "AppSettings.h"
+#include "DataFileType.h"
 #include "CAboutDlg.h"
 #include "CCaseCalc.h"
 #include "CCaseResPSDlg.h"
@@ -920,15 +921,47 @@ bool CMainFrame::MayLeaveRecord(Leaving why, std::string* reopen, const QString&
         // failed): the engineer stays. A restart opens what was written
         // last, the analysis where there is one.
         std::string written;
-        if (m_State.RecordHasUnsavedEdits()
+        // A result record shown in its analysis is saved as one: its test
+        // texts and pile values are the record's, written with the analysis.
+        const int type = appSettings().m_nFileType;
+        const int mode = m_State.GetFunctionMode();
+        const bool resultRecord = (type == DataFileType::CaseResult || type == DataFileType::FitResult)
+                                  && mode >= FrameState::ModeCaseAnalysis && mode <= FrameState::ModeMatchResult;
+        if (m_State.RecordHasUnsavedEdits() && !resultRecord
             && !(m_State.IsKeptWholeByVmdx() ? SaveAsVmdx(&written) : SaveAs(&written)))
             return false;
-        if (m_State.AnalysisHasUnsavedEdits() && !SaveResultRecord(&written))
+        if ((m_State.AnalysisHasUnsavedEdits() || (resultRecord && m_State.RecordHasUnsavedEdits()))
+            && !SaveResultRecord(&written))
             return false;
         if (reopen != nullptr && !written.empty())
             *reopen = written;
         return true;
     }
+    case MsgBox::IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::MayLeaveAnalysis()
+{
+    if (!m_State.IsFileLoaded() || !m_State.AnalysisHasUnsavedEdits())
+        return true;
+    const std::string name =
+        QFileInfo(localpath::FromBytes(m_State.GetFilePath())).fileName().toStdString();
+    const int mode = m_State.GetFunctionMode();
+    const bool model = mode == FrameState::ModeMatchAnalysis || mode == FrameState::ModeMatchResult;
+    const std::string text =
+        g_UiLanguage == 1
+            ? std::string(model ? "The signal-matching model of " : "The CASE analysis of ") + name
+                  + " has changes that are not saved.\nDo you want to save them as a result record before leaving "
+                    "it?\n(No leaves it without them: the next analysis is made afresh of the blow.)"
+            : name + (model ? " 的拟合模型" : " 的凯斯分析")
+                  + "有未保存的修改。\n离开前是否保存为结果文件？\n（选择“否”将不保存而离开：下次分析将由锤击数据重新生成。）";
+    switch (ShowMessageBox(text, MsgBox::MB_YESNOCANCEL | MsgBox::MB_ICONQUESTION)) {
+    case MsgBox::IDYES:
+        return SaveResultRecord(nullptr);
     case MsgBox::IDNO:
         return true;
     default:
@@ -1096,6 +1129,9 @@ void CMainFrame::OnCaseAnalysis()
         return;
     m_pSidePanel->StoreProjectInfo();
     SetFunctionMode(FrameState::ModeCaseAnalysis);
+    // The analysis just made of the blow: its method, markers and class
+    // are the blow's own; the channels Wave Select left out are not.
+    m_State.TakeAnalysisBaseline(FrameState::AnalysisSource::Blow);
 }
 
 void CMainFrame::OnUpdateCaseAnalysis(CommandState& state) const
@@ -1165,12 +1201,15 @@ void CMainFrame::OnHolvanAnalysis()
         return;
     // Taken or refused before the model is built from the blow.
     TakeTypedValues();
+    // The model is made of the CASE analysis as it stands: edits of it not
+    // saved go into the model, which is then not saved either.
+    const bool caseEdited = m_State.AnalysisHasUnsavedEdits();
     if (!view->loadNewMatchData())
         return;
     m_pSidePanel->StoreProjectInfo();
     SetFunctionMode(FrameState::ModeMatchAnalysis);
     // The model just made of the blow is what an edit of it departs from.
-    m_State.TakeAnalysisBaseline();
+    m_State.TakeAnalysisBaseline(FrameState::AnalysisSource::Blow, caseEdited);
 }
 
 // Open once the CASE computation holds the blow's F and ZV (the CASE

@@ -316,6 +316,10 @@ private:
     // written is given. False when nothing was written (no result to keep,
     // cancelled, or the writer failed).
     bool SaveResultRecord(std::string* written);
+    // Before the analysis is left for the original waves: its edits not
+    // saved are asked about (the next analysis is made afresh of the blow);
+    // Yes saves it as a result record. False: the engineer stays.
+    bool MayLeaveAnalysis();
     bool SaveAsVmdx(std::string* written);
     void CreateToolBars();
     void CreateInfoBar();

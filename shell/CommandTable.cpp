@@ -116,12 +116,12 @@ const std::array kRows = {
     Text(kWaveAdjustSpare, kNone, "", ""),
 
     // CASE analysis
-    Checked(kMethodRsp, kNone, "RSP", "阻尼系数法(RSP)"),
-    Checked(kMethodRmx, kNone, "RMX", "最大阻力法(RMX)"),
-    Checked(kMethodRmn, kNone, "RMN", "最小阻力法(RMN)"),
-    Checked(kMethodRsu, kNone, "RSU", "卸载法(RSU)"),
-    Checked(kFixLength, kNone, "Fix LE", "定桩长"),
-    Checked(kFixWaveSpeed, kNone, "Fix WS", "定波速"),
+    Checked(kMethodRsp, kChanges, "RSP", "阻尼系数法(RSP)"),
+    Checked(kMethodRmx, kChanges, "RMX", "最大阻力法(RMX)"),
+    Checked(kMethodRmn, kChanges, "RMN", "最小阻力法(RMN)"),
+    Checked(kMethodRsu, kChanges, "RSU", "卸载法(RSU)"),
+    Checked(kFixLength, kChanges, "Fix LE", "定桩长"),
+    Checked(kFixWaveSpeed, kChanges, "Fix WS", "定波速"),
 
     Tip(kVelocityAdjustLabel, kNone, "V Curve Adjust", "速度曲线调整", nullptr, nullptr),
     Tip(kVelocityMoveUp, kChanges, "Move Up", "上移", "V Curve Move Up", "速度曲线上移"),

@@ -22,8 +22,8 @@ enum class RecordEffect {
     // Changes what a save of the record writes (a wave edit of the blow
     // shown, the pile's values) or what a result record keeps of the
     // analysis shown (the channels Wave Select combines, the CASE curve
-    // adjustments); the window counts it as an edit not saved, unless it
-    // changed nothing.
+    // adjustments, the capacity method and the length lock); the window
+    // counts it as an edit not saved, unless it changed nothing.
     ChangesRecord,
 };
 

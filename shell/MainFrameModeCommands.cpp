@@ -44,6 +44,8 @@ SWTabView* CMainFrame::GetOriginalWaveView() const
 
 void CMainFrame::OnOriginalWave()
 {
+    if (!MayLeaveAnalysis())
+        return;
     // A value typed and left by the command is taken before the pages are
     // made from the blow.
     TakeTypedValues();

@@ -183,3 +183,21 @@ TEST(ResultSummaryTest, SampleRecordTwoForceRowsAverage)
 }
 
 } // namespace
+
+// A computation of its own made of the blow (for a Save As copy's drift
+// line, a length checked against the toe, the driving table on a worker)
+// takes the blow's channels, but the combination the engineer applied last
+// stays the one the next analysis takes over.
+TEST(ResultSummaryTest, AComputationOfItsOwnKeepsTheEngineersChannels)
+{
+    CaseFrame f;
+    const WaveRowFlags chosen = {1, 0, 0, 0};
+    g_LastForceSelection = chosen;
+    g_LastVelocitySelection = chosen;
+    const std::unique_ptr<CCaseCalc> own = MakeBlowCaseCalc(*f.frame);
+    ASSERT_GT(own->GetCount(), 0);
+    EXPECT_EQ(g_LastForceSelection, chosen);
+    EXPECT_EQ(g_LastVelocitySelection, chosen);
+    g_LastForceSelection = {};
+    g_LastVelocitySelection = {};
+}

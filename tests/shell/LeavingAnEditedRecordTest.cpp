@@ -74,6 +74,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -157,6 +158,8 @@ CTvxAnView& MatchView(CMainFrame& frame)
 struct ShownBlow {
     std::vector<std::vector<float>> waves;
     std::vector<std::vector<float>> caseWaves;
+    // The capacity method and the length lock of the CASE analysis.
+    std::string caseChoices;
     TestParamBlock params{};
 };
 
@@ -182,8 +185,11 @@ std::vector<std::vector<float>> CaseWaves(const FrameState& state)
 ShownBlow Shown(const FrameState& state)
 {
     ShownBlow shown;
-    if (state.GetCaseCalc().GetCount() > 0)
+    if (state.GetCaseCalc().GetCount() > 0) {
         shown.caseWaves = CaseWaves(state);
+        shown.caseChoices = {static_cast<char>('0' + state.GetCaseCalc().GetMethod()),
+                             state.GetCaseCalc().GetLengthLock()};
+    }
     const CBlowRecord& record = state.GetBlowRecord();
     const auto n = static_cast<std::size_t>(record.GetCount());
     for (int k = 0; k < 4; ++k) {
@@ -234,6 +240,8 @@ ShownBlow Shown(const FrameState& state)
     if (!a.caseWaves.empty() && !b.caseWaves.empty()) {
         if (auto same = SameWaves(a.caseWaves, b.caseWaves); !same)
             return same << " (CASE F and ZV)";
+        if (a.caseChoices != b.caseChoices)
+            return ::testing::AssertionFailure() << "CASE method and lock " << a.caseChoices << " / " << b.caseChoices;
     }
     const auto close = [](float x, float y) { return std::fabs(x - y) <= 1e-5f * std::max(std::fabs(x), 1.0f); };
     if (!close(a.params.area, b.params.area) || !close(a.params.jc, b.params.jc)
@@ -353,15 +361,16 @@ void WhenWaveSelectDropsTheSecondForce()
     });
 }
 
-// A CASE curve moved up and the analysis saved as a CASE result record,
-// so that a restore changes what was saved.
-std::function<void(CMainFrame&)> MovedAndSavedInCase(int moveUp)
+// A CASE command (a curve moved up, another method or lock) and the
+// analysis saved as a CASE result record, so that a restore, or the method
+// or lock chosen again, changes what was saved.
+std::function<void(CMainFrame&)> MovedAndSavedInCase(int command)
 {
-    return [moveUp](CMainFrame& f) {
+    return [command](CMainFrame& f) {
         EnterCase(f);
         if (::testing::Test::HasFatalFailure())
             return;
-        RunFrameCommand(f, moveUp);
+        RunFrameCommand(f, command);
         RunFrameCommand(f, kSaveResultRecord);
     };
 }
@@ -414,6 +423,11 @@ const std::map<int, Way>& Ways()
         {kVelocityFilter, {EnterCase, WhenFilterOpensLowPass500}},
         {kForceFilter, {EnterCase, WhenFilterOpensLowPass500}},
     };
+    // A method or lock chosen anew after the analysis was saved with another.
+    for (const auto& [id, other] : {std::pair{kMethodRsp, kMethodRmx}, std::pair{kMethodRmx, kMethodRmn},
+                                    std::pair{kMethodRmn, kMethodRsu}, std::pair{kMethodRsu, kMethodRsp},
+                                    std::pair{kFixLength, kFixWaveSpeed}, std::pair{kFixWaveSpeed, kFixLength}})
+        ways.emplace(id, Way{MovedAndSavedInCase(other), {}});
     // The CASE curve adjustments, in the CASE analysis of every channel.
     for (const int id : {kVelocityMoveUp, kVelocityMoveDown, kVelocityMoveLeft, kVelocityMoveRight, kVelocityMagnify,
                          kVelocityReduce, kVelocityRotateUp, kVelocityRotateDown, kForceMoveUp, kForceMoveDown,
@@ -505,6 +519,30 @@ protected:
         return rows;
     }
 
+    // After Yes: every file written reopens as the window showed it, and
+    // each part the command changed went into a file of a kind that keeps
+    // it.
+    void ExpectKeptWhereItBelongs(const ShownBlow& before, const ShownBlow& edited,
+                                  const std::map<QString, QByteArray>& savedBefore) const
+    {
+        const bool recordChanged = !SameWaves(before.waves, edited.waves)
+                                   || std::memcmp(&before.params, &edited.params, sizeof(TestParamBlock)) != 0;
+        const bool analysisChanged = !before.caseWaves.empty() && !edited.caseWaves.empty()
+                                     && (!SameWaves(before.caseWaves, edited.caseWaves)
+                                         || before.caseChoices != edited.caseChoices);
+        bool recordWritten = false;
+        bool analysisWritten = false;
+        for (const auto& [kept, bytes] : KeptBytes()) {
+            if (bytes == savedBefore.at(kept))
+                continue;
+            EXPECT_TRUE(SameBlow(Reopened(kept), edited)) << "Yes saves what the window shows: " << kept.toStdString();
+            (kept.endsWith(QLatin1String(".cas")) ? analysisWritten : recordWritten) = true;
+        }
+        EXPECT_TRUE(recordWritten || analysisWritten) << "Yes saved nothing";
+        EXPECT_TRUE(!recordChanged || recordWritten) << "the record's change was not saved";
+        EXPECT_TRUE(!analysisChanged || analysisWritten) << "the analysis's change was not saved";
+    }
+
     // The question names the record and says its changes are not saved.
     static void ExpectNamesTheRecord(const Engineer& engineer)
     {
@@ -562,16 +600,11 @@ TEST_F(LeavingAnEditedRecordTest, ClosingAsksAboutEveryCommandThatChangesTheReco
                 ExpectNamesTheRecord(engineer);
                 EXPECT_FALSE(frame->isVisible());
                 // What Yes wrote (the record's copy, the analysis as a
-                // result record, or both) shows what the window showed.
-                int written = 0;
-                for (const auto& [kept, bytes] : KeptBytes()) {
-                    if (bytes == savedBefore.at(kept))
-                        continue;
-                    ++written;
-                    EXPECT_TRUE(SameBlow(Reopened(kept), edited))
-                        << "Yes saves what the window shows: " << kept.toStdString();
-                }
-                EXPECT_GT(written, 0) << "Yes saved nothing";
+                // result record, or both) shows what the window showed, and
+                // what the command changed is in a file that keeps it: the
+                // record's waves or values in its copy, the CASE analysis in
+                // a CASE result record.
+                ExpectKeptWhereItBelongs(before, edited, savedBefore);
             } else {
                 Engineer engineer(QMessageBox::No);
                 RunFrameCommand(*frame, kExit);
@@ -1183,4 +1216,133 @@ TEST_F(LeavingAnEditedModelTest, AModelMadeOfARecordIsSavedAsAFitRecord)
     ASSERT_TRUE(QFile::exists(fit));
     EXPECT_TRUE(ReopenedFit(fit) == edited);
     EXPECT_EQ(Bytes(Record()), m_Sample);
+}
+
+// Leaving an analysis with edits not saved for the original waves asks
+// first: the next analysis is made afresh of the blow. Cancel stays with
+// the edit, No leaves without it and saves nothing, Yes saves the analysis
+// as a result record that reopens as it was shown. The CASE analysis and
+// the signal-matching model alike.
+TEST_F(LeavingAnEditedModelTest, LeavingTheAnalysisAsksAboutItsEdits)
+{
+    struct Case {
+        const char* name;
+        const char* asked;
+        std::function<void(CMainFrame&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"a CASE curve moved up", "The CASE analysis of P07.VMDX has changes that are not saved",
+         [](CMainFrame& f) {
+             EnterCase(f);
+             RunFrameCommand(f, kVelocityMoveUp);
+         }},
+        {"an Rl typed into the model's grid", "The signal-matching model of P07.VMDX has changes that are not saved",
+         [](CMainFrame& f) {
+             EnterCase(f);
+             RunFrameCommand(f, kHolvanAnalysis);
+             const int k = f.frameState().GetTvxModel().GetSegmentCount() - 1;
+             TypeIntoGridCell(MatchView(f), k, 2, QStringLiteral("42.50"));
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const auto answer : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Yes}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", answer " << answer);
+            FreshRecord();
+            auto frame = MakeFrame();
+            frame->show();
+            ASSERT_TRUE(frame->OpenDataFile(Record()));
+            FileDialogAnswer dialog([this](FileDialogs::Request& request) { return Kept(request); });
+            c.edit(*frame);
+            if (HasFatalFailure())
+                return;
+            const int mode = frame->frameState().GetFunctionMode();
+            const ShownBlow edited = Shown(frame->frameState());
+            const ShownModel model = ShownFit(frame->frameState());
+            {
+                Engineer engineer(answer);
+                RunFrameCommand(*frame, kOriginalWave);
+                ASSERT_EQ(engineer.Questions().size(), 1u);
+                EXPECT_NE(engineer.Questions().front().find(c.asked), std::string::npos) << engineer.Questions().front();
+            }
+            const bool stays = answer == QMessageBox::Cancel;
+            EXPECT_EQ(frame->frameState().GetFunctionMode(), stays ? mode : FrameState::ModeOriginalWaves);
+            const QString cas = m_Dir.filePath(QStringLiteral("P07 kept.cas"));
+            const QString fit = m_Dir.filePath(QStringLiteral("P07 kept.fit"));
+            const QString written = mode == FrameState::ModeCaseAnalysis ? cas : fit;
+            EXPECT_EQ(QFile::exists(written), answer == QMessageBox::Yes);
+            EXPECT_FALSE(QFile::exists(Saved()));
+            if (answer == QMessageBox::Yes) {
+                if (written == cas) {
+                    EXPECT_TRUE(SameBlow(Reopened(cas), edited));
+                } else {
+                    EXPECT_TRUE(ReopenedFit(fit) == model);
+                }
+            }
+            if (stays) {
+                EXPECT_TRUE(SameBlow(Shown(frame->frameState()), edited)) << "Cancel keeps the edit";
+                EXPECT_TRUE(ShownFit(frame->frameState()) == model);
+            }
+            EXPECT_EQ(Bytes(Record()), m_Sample);
+        }
+    }
+}
+
+// A model made of a CASE analysis whose channels the engineer chose holds
+// that choice: no file keeps it yet, so closing asks, and Yes keeps it in
+// a fit record.
+TEST_F(LeavingAnEditedModelTest, AModelOfChosenChannelsIsAskedAbout)
+{
+    auto frame = MakeFrame();
+    frame->show();
+    ASSERT_TRUE(frame->OpenDataFile(Record()));
+    WhenWaveSelectDropsTheSecondForce();
+    RunFrameCommand(*frame, kCaseAnalysis);
+    ASSERT_EQ(frame->frameState().GetFunctionMode(), FrameState::ModeCaseAnalysis);
+    RunFrameCommand(*frame, kHolvanAnalysis);
+    ASSERT_EQ(frame->frameState().GetFunctionMode(), FrameState::ModeMatchAnalysis);
+    const ShownModel model = ShownFit(frame->frameState());
+    FileDialogAnswer dialog([this](FileDialogs::Request& request) { return Kept(request); });
+    {
+        Engineer engineer(QMessageBox::Yes);
+        EXPECT_TRUE(frame->close());
+        ExpectNamesTheRecord(engineer);
+    }
+    const QString fit = m_Dir.filePath(QStringLiteral("P07 kept.fit"));
+    ASSERT_TRUE(QFile::exists(fit));
+    EXPECT_TRUE(ReopenedFit(fit) == model);
+    EXPECT_FALSE(QFile::exists(Saved()));
+}
+
+// A CASE result record is kept as one: its section changed in Pile
+// Setting, Yes to the close question saves a CASE result record (no wave
+// format, which would lose the analysis) that reopens with the section.
+TEST_F(LeavingAnEditedRecordTest, AResultRecordIsSavedAsOne)
+{
+    const QString cas = m_Dir.filePath(QStringLiteral("P12.cas"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Sample("P12.cas")), cas));
+    QFile(cas).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray sample = Bytes(cas);
+    auto frame = MakeFrame();
+    frame->show();
+    ASSERT_TRUE(frame->OpenDataFile(cas));
+    ASSERT_EQ(frame->frameState().GetFunctionMode(), FrameState::ModeCaseAnalysis);
+    WhenPileSettingOpensArea20();
+    RunFrameCommand(*frame, kPileSetting);
+    ASSERT_NEAR(frame->frameState().GetTestParams().area, 20.0f, 1e-4f);
+    const ShownBlow edited = Shown(frame->frameState());
+    FileDialogAnswer dialog([this](FileDialogs::Request& request) { return Kept(request); });
+    {
+        Engineer engineer(QMessageBox::Yes);
+        EXPECT_TRUE(frame->close());
+        ASSERT_EQ(engineer.Questions().size(), 1u);
+        EXPECT_NE(engineer.Questions().front().find("P12.cas has changes that are not saved"), std::string::npos);
+    }
+    ASSERT_EQ(dialog.asked.size(), 1u);
+    EXPECT_TRUE(dialog.asked.front().filters.join(QLatin1Char(';')).contains(QLatin1String("*.cas")));
+    const QString kept = m_Dir.filePath(QStringLiteral("P07 kept.cas"));
+    ASSERT_TRUE(QFile::exists(kept));
+    const ShownBlow reopened = Reopened(kept);
+    EXPECT_NEAR(reopened.params.area, 20.0f, 1e-4f);
+    EXPECT_TRUE(SameBlow(reopened, edited));
+    EXPECT_EQ(Bytes(cas), sample);
 }
