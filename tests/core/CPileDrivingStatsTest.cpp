@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CPileDrivingStats.h"
+#include "EnergyTransferRatio.h"
 
 #include <gtest/gtest.h>
 
@@ -849,4 +850,30 @@ TEST(CPileDrivingStatsTest, SortGroupsAndRecords)
         EXPECT_EQ(stats.FindRecord(-1), nullptr);
         EXPECT_EQ(stats.FindRecord(4), nullptr);
     }
+}
+
+// The notes under a driving table say why ETR shows its dash and for which
+// blows: one line a reason, naming its blows as runs, in either language;
+// none where every blow has a ratio.
+TEST(CPileDrivingStatsTest, NoEtrNotesNameTheirBlows)
+{
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    const auto row = [none](int blow, EtrNone why) {
+        PileDrivingBlowRecord r = makeRecord(blow, static_cast<float>(blow));
+        r.etr = why == EtrNone::Ratio ? 55.0f : none;
+        r.etrNone = why;
+        return r;
+    };
+    const std::vector<PileDrivingBlowRecord> rows = {
+        row(1, EtrNone::NoHammer), row(2, EtrNone::NoHammer), row(3, EtrNone::NoHammer),
+        row(4, EtrNone::Ratio),    row(7, EtrNone::BeyondHammer),
+    };
+    const std::vector<std::string> english = DrivingNoEtrNotes(rows, false);
+    ASSERT_EQ(english.size(), 2u);
+    EXPECT_EQ(english[0], "Blows 1\u20133: " + NoEtrNote(EtrNone::NoHammer, false));
+    EXPECT_EQ(english[1], "Blow 7: " + NoEtrNote(EtrNone::BeyondHammer, false));
+    const std::vector<std::string> chinese = DrivingNoEtrNotes(rows, true);
+    ASSERT_EQ(chinese.size(), 2u);
+    EXPECT_EQ(chinese[1], "第 7 锤：" + NoEtrNote(EtrNone::BeyondHammer, true));
+    EXPECT_TRUE(DrivingNoEtrNotes({row(4, EtrNone::Ratio)}, false).empty());
 }

@@ -83,6 +83,11 @@ TEST(CaseReportValuesTest, ValueTextsOfARecordInTons)
                                               "300*200-15", "0.1250", "0.00", "2021年3月1日", "4000",
                                               "104.49", "10.00", "1200 mm bell", "4000"};
     EXPECT_EQ(item.m_strPile, pile);
+    {
+        // The English report names the shape in English.
+        LanguageScope english(kEnglish);
+        EXPECT_EQ(f.Fill().m_strPile[3], "H pile");
+    }
     EXPECT_EQ(item.m_strResult[8], "100.00") << "RSP 980 kN";
     EXPECT_EQ(item.m_strResult[0], "100.00") << "RMX at the stored Jc 0";
     EXPECT_EQ(item.m_strResult[9], "100.00") << "RTL";
