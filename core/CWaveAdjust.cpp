@@ -40,6 +40,9 @@ CWaveAdjust& CWaveAdjust::operator=(const CWaveAdjust& other)
     m_fStartSlope = other.m_fStartSlope;
     m_fEndSlope = other.m_fEndSlope;
     m_nZeroClick = other.m_nZeroClick;
+    m_MoveBase = other.m_MoveBase;
+    m_MoveResult = other.m_MoveResult;
+    m_dMoveOffset = other.m_dMoveOffset;
     return *this;
 }
 
@@ -104,10 +107,7 @@ void CWaveAdjust::MoveUp(float amount)
 {
     if (!IsReady())
         return;
-    m_fPendingOffset = amount < 0.0f ? m_fMoveStep : amount;
-    for (int i = 0; i < m_nCount; ++i)
-        m_Adjusted[static_cast<size_t>(i)] += m_fPendingOffset;
-    m_fPendingOffset = 0.0f;
+    MoveVertically(amount < 0.0f ? m_fMoveStep : amount);
     Rebuild();
 }
 
@@ -115,11 +115,29 @@ void CWaveAdjust::MoveDown(float amount)
 {
     if (!IsReady())
         return;
-    m_fPendingOffset = amount < 0.0f ? m_fMoveStep : amount;
-    for (int i = 0; i < m_nCount; ++i)
-        m_Adjusted[static_cast<size_t>(i)] -= m_fPendingOffset;
-    m_fPendingOffset = 0.0f;
+    MoveVertically(-(amount < 0.0f ? m_fMoveStep : amount));
     Rebuild();
+}
+
+void CWaveAdjust::MoveVertically(float offset)
+{
+    const auto n = static_cast<std::size_t>(std::clamp(m_nCount, 0, kMaxSamples));
+    const auto adjusted = m_Adjusted.begin();
+    // Any other edit since the last move starts a new run.
+    const bool inRun = m_MoveResult.size() == n && std::equal(m_MoveResult.begin(), m_MoveResult.end(), adjusted);
+    if (!inRun) {
+        m_MoveBase.assign(adjusted, adjusted + static_cast<std::ptrdiff_t>(n));
+        m_dMoveOffset = 0.0;
+    }
+    m_dMoveOffset += static_cast<double>(offset);
+    if (m_dMoveOffset == 0.0) {
+        std::copy(m_MoveBase.begin(), m_MoveBase.end(), adjusted);
+    } else {
+        const auto total = static_cast<float>(m_dMoveOffset);
+        for (std::size_t i = 0; i < n; ++i)
+            m_Adjusted[i] = m_MoveBase[i] + total;
+    }
+    m_MoveResult.assign(adjusted, adjusted + static_cast<std::ptrdiff_t>(n));
 }
 
 void CWaveAdjust::MoveLeft(float time)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // The editable copy of one measured curve. It keeps the curve as attached,
 // a working copy that carries the edits, and a shift and a scale that are
@@ -77,6 +78,11 @@ public:
 
 private:
     bool IsReady() const;
+    // Moves the curve up by offset (down when negative). A run of such
+    // moves is worked from the curve before it, so that moves that cancel
+    // give that curve back bit for bit (a float added and taken away
+    // again need not).
+    void MoveVertically(float offset);
     void NewSlopes();
     void AddRamp(float t, float sign);
 
@@ -99,4 +105,9 @@ private:
     float m_fStartSlope = 0.0f;
     float m_fEndSlope = 0.0f;
     int m_nZeroClick = 0;
+    // The curve before the present run of vertical moves, the one its last
+    // move left, and the run's offset so far; empty outside a run.
+    std::vector<float> m_MoveBase;
+    std::vector<float> m_MoveResult;
+    double m_dMoveOffset = 0.0;
 };

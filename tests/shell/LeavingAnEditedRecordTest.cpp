@@ -636,6 +636,24 @@ TEST_F(LeavingAnEditedRecordTest, ACommandThatChangesNothingIsNotAskedAbout)
              RunFrameCommand(f, kWaveMoveUp);
              RunFrameCommand(f, kWaveRestore);
          }},
+        {"Move Up, then Move Down",
+         [](CMainFrame& f) {
+             ChooseA1(f);
+             RunFrameCommand(f, kWaveMoveUp);
+             RunFrameCommand(f, kWaveMoveDown);
+         }},
+        {"a CASE curve moved up, then down",
+         [](CMainFrame& f) {
+             EnterCase(f);
+             RunFrameCommand(f, kVelocityMoveUp);
+             RunFrameCommand(f, kVelocityMoveDown);
+         }},
+        {"a CASE curve magnified, then reduced",
+         [](CMainFrame& f) {
+             EnterCase(f);
+             RunFrameCommand(f, kForceMagnify);
+             RunFrameCommand(f, kForceReduce);
+         }},
         {"Reverse twice",
          [](CMainFrame& f) {
              ChooseA1(f);
