@@ -49,6 +49,7 @@
 #include "SideInfoView.h"
 #include "ShownButtons.h"
 #include "TestPaths.h"
+#include "StartLanguage.h"
 #include "UiLanguageScope.h"
 #include "WhenDialogOpens.h"
 
@@ -796,14 +797,8 @@ TEST_P(LeavingForAnotherTest, TheRestartAndOpeningAnotherRecordAskToo)
                 appSettings() = AppSettings();
                 FreshRecord();
                 QFile::remove(GetSettingsFolder() + QStringLiteral("Language.ini"));
-                {
-                    // The program starts in English.
-                    QFile ini(GetSettingsFolder() + QStringLiteral("Language.ini"));
-                    ASSERT_TRUE(QDir().mkpath(GetSettingsFolder()));
-                    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-                    const qint32 lcid = 1033;
-                    ini.write(reinterpret_cast<const char*>(&lcid), 4);
-                }
+                // The program starts in English.
+                ASSERT_TRUE(WriteStartLanguage(true));
                 CTarvexApp app;
                 CMainFrame* frame = nullptr;
                 app.SetMainFrameFactory([&frame] {

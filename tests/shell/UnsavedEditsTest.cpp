@@ -27,6 +27,7 @@
 #include "ShownButtons.h"
 #include "SideInfoView.h"
 #include "TestPaths.h"
+#include "StartLanguage.h"
 #include "UiLanguageScope.h"
 #include "WhenDialogOpens.h"
 
@@ -279,14 +280,8 @@ TEST_P(UnsavedEditsTest, TheLanguageRestartKeepsTheRecordAsLeftOrSaysItWillNot)
             frame = made.get();
             return made;
         });
-        {
-            // The program starts in the interface language of the test.
-            QFile ini(GetSettingsFolder() + QStringLiteral("Language.ini"));
-            ASSERT_TRUE(QDir().mkpath(GetSettingsFolder()));
-            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-            const qint32 lcid = english ? 1033 : 2052;
-            ini.write(reinterpret_cast<const char*>(&lcid), 4);
-        }
+        // The program starts in the interface language of the test.
+        ASSERT_TRUE(WriteStartLanguage(english));
         ASSERT_TRUE(app.InitInstance({Record()}));
         ASSERT_NE(frame, nullptr);
         RecordingMessageSink sink;
@@ -341,13 +336,7 @@ TEST_P(UnsavedEditsTest, TheLanguageRestartAsksAboutALengthLeftInItsBox)
         frame = made.get();
         return made;
     });
-    {
-        QFile ini(GetSettingsFolder() + QStringLiteral("Language.ini"));
-        ASSERT_TRUE(QDir().mkpath(GetSettingsFolder()));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        const qint32 lcid = english ? 1033 : 2052;
-        ini.write(reinterpret_cast<const char*>(&lcid), 4);
-    }
+    ASSERT_TRUE(WriteStartLanguage(english));
     ASSERT_TRUE(app.InitInstance({Record()}));
     ASSERT_NE(frame, nullptr);
     RunFrameCommand(*frame, CommandIds::kPileDrivingMode);
