@@ -1198,7 +1198,7 @@ TEST_F(LeavingAnEditedModelTest, WhatChangesNoModelIsNotAskedAbout)
 
 // A model made of a measured record: the record itself is not edited, so
 // Yes asks for no copy of it and saves the model alone, as a fit record
-// that reopens with it; a second close, after Yes, asks nothing more.
+// that reopens with it.
 TEST_F(LeavingAnEditedModelTest, AModelMadeOfARecordIsSavedAsAFitRecord)
 {
     auto frame = MakeFrame();
@@ -1358,4 +1358,41 @@ TEST_F(LeavingAnEditedRecordTest, AResultRecordIsSavedAsOne)
     EXPECT_NEAR(reopened.params.area, 20.0f, 1e-4f);
     EXPECT_TRUE(SameBlow(reopened, edited));
     EXPECT_EQ(Bytes(cas), sample);
+}
+
+// After Save Result Record the analysis is saved: closing asks nothing, for
+// a model edited and for a CASE curve moved alike.
+TEST_F(LeavingAnEditedModelTest, AnAnalysisSavedIsNotAskedAboutAgain)
+{
+    const std::vector<ModelEdit> cases = {
+        {"an Rl typed into the model's grid",
+         [](CMainFrame& f) {
+             const CTvxModel& m = f.frameState().GetTvxModel();
+             const int k = m.GetSegmentCount() / 2;
+             TypeIntoGridCell(MatchView(f), k, 2, TwoDecimals(m.GetSegmentValue('R', k) + 0.25f));
+         }},
+        {"a CASE curve moved up",
+         [](CMainFrame& f) {
+             RunFrameCommand(f, kOriginalWave);
+             EnterCase(f);
+             RunFrameCommand(f, kVelocityMoveUp);
+         }},
+    };
+    for (const ModelEdit& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshFit();
+        auto frame = MakeFrame();
+        frame->show();
+        ASSERT_TRUE(frame->OpenDataFile(Fit()));
+        FileDialogAnswer dialog([this](FileDialogs::Request& request) { return Kept(request); });
+        c.make(*frame);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(frame->HasUnsavedEdits());
+        RunFrameCommand(*frame, kSaveResultRecord);
+        ASSERT_EQ(dialog.asked.size(), 1u);
+        Engineer engineer(QMessageBox::Cancel);
+        EXPECT_TRUE(frame->close());
+        EXPECT_TRUE(engineer.Questions().empty()) << engineer.Questions().front();
+    }
 }
