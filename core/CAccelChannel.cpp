@@ -95,8 +95,7 @@ void CAccelChannel::CorrectAcceleration()
     m_Corrected = m_Scaled;
     m_AccelDriftRemoved.fill(0.0f);
     CBaselineTool tool;
-    const int rise = tool.FindRiseStart(m_Scaled.data(), m_nCount);
-    const CBaselineTool::TailDrift drift = tool.FindTailDrift(m_Scaled.data(), m_nCount, rise, m_fDt, m_bTailAtRest);
+    const CBaselineTool::TailDrift drift = tool.FindTailDrift(m_Scaled.data(), m_nCount, m_fDt, m_bTailAtRest);
     m_bEndsBeforeRest = !drift.atRest;
     m_nOffsetFrom = drift.from;
     if (drift.from < 0)

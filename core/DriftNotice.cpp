@@ -12,6 +12,33 @@
 #include <cmath>
 #include <cstdio>
 
+namespace {
+
+// How far the correction moved ZV by 2L/c, in kN and in per cent of its
+// peak: the figures every sentence of it gives.
+std::string ZvMovedFigures(const DriftNotice& notice, bool chinese)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, chinese ? "%.0f kN（峰值的 %.1f%%）" : "%.0f kN (%.1f %% of its peak)",
+                  static_cast<double>(notice.zvMoved), 100.0 * static_cast<double>(notice.share));
+    return text;
+}
+
+// Sentences one after the other, as each language joins them.
+std::string Joined(const std::string& first, const std::string& second, bool chinese)
+{
+    if (first.empty() || second.empty())
+        return first + second;
+    return first + (chinese ? "" : " ") + second;
+}
+
+} // namespace
+
+bool DriftNotice::CorrectionSaid() const
+{
+    return std::isfinite(share) && share >= kDriftSaidShare;
+}
+
 DriftNotice FindDriftNotice(const CBlowRecord& blow, const CCaseCalc& calc)
 {
     DriftNotice notice;
@@ -58,12 +85,20 @@ DriftNotice FindDriftNotice(const CBlowRecord& blow, const CCaseCalc& calc)
 
 std::string DriftNoticeText(const DriftNotice& notice, bool chinese)
 {
-    if (!notice.mayEndBeforeRest)
-        return {};
-    if (chinese)
-        return "记录可能在桩停止运动之前结束：速度按实测计算，未作漂移修正。";
-    return "The record may end before the pile came to rest: its velocity is worked as measured, without a drift "
-           "correction.";
+    std::string moving;
+    if (notice.mayEndBeforeRest)
+        moving = chinese ? "记录可能在桩停止运动之前结束：速度按实测计算，未作漂移修正。"
+                         : "The record may end before the pile came to rest: its velocity is worked as measured, "
+                           "without a drift correction.";
+    std::string corrected;
+    if (notice.CorrectionSaid()) {
+        const std::string figures = ZvMovedFigures(notice, chinese);
+        corrected = chinese ? "速度漂移修正自冲击起扣除了加速度计的零点偏移：在 2L/c 处使 ZV 改变了 " + figures + "。"
+                            : "The velocity drift correction took off an accelerometer offset from the impact on: it "
+                              "moved ZV by " +
+                                  figures + " by 2L/c.";
+    }
+    return Joined(moving, corrected, chinese);
 }
 
 bool IsNoSet(float dfn)
@@ -124,6 +159,13 @@ std::string DriftCapacityNote(const DriftNotice& notice, bool chinese)
 
 std::string DriftIntegrityNote(const DriftNotice& notice, bool chinese)
 {
+    if (!notice.mayEndBeforeRest && notice.CorrectionSaid()) {
+        const std::string figures = ZvMovedFigures(notice, chinese);
+        if (chinese)
+            return "完整性在速度漂移修正于 2L/c 处改变了 " + figures + " 的 ZV 上读出：其缺陷可能来自修正而非桩身。";
+        return "The integrity is read on a ZV the velocity drift correction moved by " + figures +
+               " by 2L/c: a defect it reads may be the correction's, not the pile's.";
+    }
     if (!notice.mayEndBeforeRest)
         return {};
     if (chinese)
@@ -134,12 +176,20 @@ std::string DriftIntegrityNote(const DriftNotice& notice, bool chinese)
 
 std::string DriftFitNote(const DriftNotice& notice, bool chinese)
 {
-    if (!notice.mayEndBeforeRest)
-        return {};
-    if (chinese)
-        return "记录可能在桩停止运动之前结束：拟合的是实测曲线，未作漂移修正，其土参数和静载试验带有记录中的任何漂移。";
-    return "The record may end before the pile came to rest: the fit matched the waves as measured, without a drift "
-           "correction, and its soil and load test carry any drift the record holds.";
+    std::string moving;
+    if (notice.mayEndBeforeRest)
+        moving = chinese ? "记录可能在桩停止运动之前结束：拟合的是实测曲线，未作漂移修正，其土参数和静载试验带有记录中的任何漂移。"
+                         : "The record may end before the pile came to rest: the fit matched the waves as measured, "
+                           "without a drift correction, and its soil and load test carry any drift the record holds.";
+    std::string corrected;
+    if (notice.CorrectionSaid()) {
+        const std::string figures = ZvMovedFigures(notice, chinese);
+        corrected = chinese ? "拟合的是经速度漂移修正的曲线：修正在 2L/c 处使 ZV 改变了 " + figures +
+                                  "，其土参数和静载试验随之改变。"
+                            : "The fit matched the waves the velocity drift correction moved: it moved ZV by " +
+                                  figures + " by 2L/c, and the soil and load test with it.";
+    }
+    return Joined(moving, corrected, chinese);
 }
 
 std::string DriftNoticeBlowsText(const std::vector<BlowDriftNotice>& blows, bool chinese)

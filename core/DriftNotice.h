@@ -13,7 +13,9 @@ class CCaseCalc;
 // so tells the offset. A record that ends while the pile still moves (cut
 // short, or a pile that comes to rest slowly) cannot tell a drift from the
 // pile's motion: it is worked as measured, and every value read from its
-// velocity (VMX, EMX, ETR, DMX, DFN, a fit and its load test) says so.
+// velocity (VMX, EMX, ETR, DMX, DFN, a fit and its load test) says so. A
+// correction that moved ZV by kDriftSaidShare of its peak or more says so
+// too, with how far: the values it moved are no longer the record's own.
 struct DriftNotice {
     // kN, averaged over the channels that measured the blow: how far the
     // correction moved ZV by the toe's reflection (t1 + 2L/c).
@@ -30,12 +32,21 @@ struct DriftNotice {
     float setMovedAtEnd = 0.0f;
     float setMovedTail = 0.0f;
     float SetMoved(bool lastSample) const { return lastSample ? setMovedAtEnd : setMovedTail; }
+    // The correction moved ZV far enough to be said.
+    bool CorrectionSaid() const;
 };
+
+// A correction that moves ZV by this share of its peak by 2L/c is said
+// wherever a value it moved is shown: a fit's total already moves by
+// several per cent with it, and the CASE values read from ZV as far.
+constexpr float kDriftSaidShare = 0.015f;
 
 DriftNotice FindDriftNotice(const CBlowRecord& blow, const CCaseCalc& calc);
 
 // "The record may end before the pile came to rest: its velocity is worked
-// as measured, ..."; empty when it ends at rest.
+// as measured, ..." where it may; "The velocity drift correction took off
+// ... it moved ZV by 649 kN (27.0 % of its peak) by 2L/c." where a
+// correction is said; both where a channel gives each; empty otherwise.
 std::string DriftNoticeText(const DriftNotice& notice, bool chinese);
 
 // What the corrections did to the set DFN (mm), a sentence; empty where
@@ -56,12 +67,14 @@ bool IsNoSet(float dfn);
 // otherwise.
 std::string DriftCapacityNote(const DriftNotice& notice, bool chinese);
 
-// Where the correction gives notice: that the integrity reading (a BETA
-// below 1, a defect) is read on the ZV it moved; empty otherwise.
+// Where the drift gives notice: that the integrity reading (a BETA below 1,
+// a defect) is read on a ZV with no correction, or on the ZV a said
+// correction moved; empty otherwise.
 std::string DriftIntegrityNote(const DriftNotice& notice, bool chinese);
 
 // On a record that ends before rest: that a fit matched the waves as
-// measured, with no drift correction; empty otherwise.
+// measured, with no drift correction; where a correction is said: that the
+// fit matched the waves it moved, and how far; empty otherwise.
 std::string DriftFitNote(const DriftNotice& notice, bool chinese);
 
 // A blow of a driving record and its notice.

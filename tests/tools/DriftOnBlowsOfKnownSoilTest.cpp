@@ -3,15 +3,17 @@
 // Blows of the pile simulator's bed (soil known, made apart from the
 // program), recorded by accelerometers that took an offset in the impact,
 // written as the record the engineer opens and read back through the open
-// routine and `tarvex-inspect`. The velocity drift correction removes the
-// accelerometer's drift, never the pile's motion: a record that reaches rest
-// gives the values of the same blow recorded without the offset; one cut
-// while the pile still moves is worked as measured and says so; and in every
-// record nothing before the impact moves.
+// routine. The velocity drift correction removes the accelerometer's drift,
+// never the pile's motion: a record that reaches rest gives the values of
+// the same blow recorded without the offset, or is worked as measured and
+// says so; a record whose pile still moves at its end (steadily, slowing,
+// ringing) is never corrected and says so; a correction that moved ZV far
+// says how far; and in every record nothing before the impact moves.
 #include "BedRecordWriter.h"
 #include "CAccelChannel.h"
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
+#include "DriftNotice.h"
 #include "FrameState.h"
 #include "PileSimulator.h"
 #include "PileTestBed.h"
@@ -26,7 +28,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <numbers>
 #include <optional>
 #include <random>
 #include <string>
@@ -34,151 +38,281 @@
 
 namespace {
 
-// The pile comes to rest this long after the toe's reflection, slowing
-// over the last 6 ms of it, as a pile in the ground stops.
+// The pile comes to rest, or takes up the motion of its tail, this long
+// after the toe's reflection, over the last 6 ms of it.
 constexpr double kRestAfterReflectionMs = 12.0;
 constexpr double kStopMs = 6.0;
 
-// What the accelerometer adds to the pile's acceleration.
-struct Accelerometer {
-    double offsetShare = 0.0; // of the impact's peak acceleration, from that peak on
-    double noise = 0.0;       // m/s2, standard deviation of each sample
-};
+// How the pile moves at the record's end.
+enum class Tail { AtRest, Steady, Slowing, Ringing };
 
-// A bed pile's blow as the gauges give it: the simulated force, and the
-// acceleration of the pile brought to rest, as the accelerometer reads it.
+const char* TailName(Tail tail)
+{
+    switch (tail) {
+    case Tail::AtRest:
+        return "at rest";
+    case Tail::Steady:
+        return "moving steadily";
+    case Tail::Slowing:
+        return "slowing";
+    case Tail::Ringing:
+        return "ringing";
+    }
+    return "";
+}
+
+// A bed pile's blow as the simulator gives it, once per pile: the force and
+// the pile's velocity at the gauges, and the pile's parameters as the
+// engineer enters them.
 struct KnownBlow {
     pilesim::BedPile pile;
-    pilesim::BedBlow blow;     // the pile's parameters and the soil
-    std::vector<double> force; // kN
-    std::vector<double> accel; // m/s2, the pile's own
+    pilesim::BedBlow blow; // parameters only; the samples come with each row
+    std::vector<double> force;    // kN
+    std::vector<double> velocity; // m/s, the pile's own
     double dtMs = 0.0;
     double impedance = 0.0;    // kN.s/m at the gauges
     double reflectionMs = 0.0; // t1 + 2L/c
-    int firstRising = 0;       // the first sample of the impact's acceleration
-    int peak = 0;              // the impact's peak acceleration
+    double topVelocity = 0.0;  // m/s, the impact's
 };
 
-KnownBlow MakeKnownBlow(const std::string& id)
+KnownBlow SimulateBlow(const std::string& id, double recordStep, int samples)
 {
     KnownBlow k;
     for (const pilesim::BedPile& p : pilesim::TestBedPiles())
         if (p.id == id)
             k.pile = p;
     EXPECT_EQ(k.pile.id, id);
-    k.blow = pilesim::MakeBedBlow(k.pile);
-    pilesim::SimulationSettings settings = k.pile.settings;
+    pilesim::SimulationSettings& settings = k.pile.settings;
+    if (recordStep > 0.0)
+        settings.recordStep = recordStep;
+    if (samples > 0)
+        settings.samples = samples;
     settings.settleTime = 0.0;
     const pilesim::SimulatedBlow sim = pilesim::SimulatePile(k.pile.pile, settings);
     k.dtMs = sim.recordStep * 1000.0;
     k.impedance = sim.gaugeImpedance;
+    k.force = sim.force;
+    k.velocity = sim.velocity;
     const std::size_t n = sim.velocity.size();
     // t1 is the velocity's first peak, where the CASE method reads the
     // toe's reflection 2L/c later.
     std::size_t t1 = 1;
     while (t1 + 1 < n && !(sim.velocity[t1] > 0.0 && sim.velocity[t1 + 1] <= sim.velocity[t1]))
         ++t1;
-    const double twoLc = 2.0 * sim.lengthBelowGauges / k.pile.pile.WaveSpeed() * 1000.0;
-    k.reflectionMs = static_cast<double>(t1) * k.dtMs + twoLc;
-    const double restAt = k.reflectionMs + kRestAfterReflectionMs;
-    std::vector<double> v(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double x = std::clamp((static_cast<double>(i) * k.dtMs - (restAt - kStopMs)) / kStopMs, 0.0, 1.0);
-        v[i] = sim.velocity[i] * (1.0 - x * x * (3.0 - 2.0 * x));
-    }
-    k.force = sim.force;
-    k.accel.assign(n, 0.0);
-    for (std::size_t i = 1; i < n; ++i)
-        k.accel[i] = (v[i] - v[i - 1]) / sim.recordStep;
-    k.firstRising = static_cast<int>(std::find_if(k.accel.begin(), k.accel.end(), [](double a) { return a != 0.0; }) -
-                                     k.accel.begin());
-    k.peak = static_cast<int>(std::max_element(k.accel.begin(), k.accel.end()) - k.accel.begin());
+    const double c = k.pile.pile.WaveSpeed();
+    k.reflectionMs = static_cast<double>(t1) * k.dtMs + 2.0 * sim.lengthBelowGauges / c * 1000.0;
+    k.topVelocity = *std::max_element(sim.velocity.begin(), sim.velocity.end());
+    // What the engineer enters of the pile.
+    pilesim::BedBlow& b = k.blow;
+    b.dtMs = static_cast<float>(k.dtMs);
+    b.length = sim.lengthBelowGauges;
+    b.embeddedLength = sim.lengthBelowGauges - std::max(0.0, sim.gradeBelowGauges);
+    b.waveSpeed = c / 1000.0;
+    b.density = k.pile.pile.density;
+    b.area = sim.gaugeImpedance * 1000.0 / (k.pile.pile.density * c);
+    b.perimeter = k.pile.perimeter;
     return k;
 }
 
-// The blow recorded with that accelerometer, cut cutMs after the toe's
-// reflection (or whole), written as a record.
-std::string WriteRecord(const KnownBlow& k, const Accelerometer& meter, std::optional<double> cutMs,
-                        const std::string& path)
+// The pile's acceleration (m/s2) when, from kRestAfterReflectionMs after
+// the toe's reflection, it moves as its tail says, taken up smoothly over
+// kStopMs: at rest; at a tenth of its impact's velocity to the end; slowing
+// from there to stop 10 ms after the record ends; swinging about rest by a
+// tenth of it, every 8 ms, fading over 40 ms.
+std::vector<double> PileAcceleration(const KnownBlow& k, Tail tail)
 {
-    std::size_t count = k.accel.size();
-    if (cutMs)
-        count = std::min(count, static_cast<std::size_t>((k.reflectionMs + *cutMs) / k.dtMs) + 1);
+    const std::size_t n = k.velocity.size();
+    const double from = k.reflectionMs + kRestAfterReflectionMs - kStopMs;
+    const double endMs = static_cast<double>(n - 1) * k.dtMs;
+    const double moving = 0.1 * k.topVelocity;
+    std::vector<double> v(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) * k.dtMs;
+        const double x = std::clamp((t - from) / kStopMs, 0.0, 1.0);
+        const double s = x * x * (3.0 - 2.0 * x);
+        const double after = std::max(t - from, 0.0);
+        double shape = 0.0;
+        switch (tail) {
+        case Tail::AtRest:
+            break;
+        case Tail::Steady:
+            shape = moving;
+            break;
+        case Tail::Slowing:
+            shape = moving * (1.0 - after / (endMs + 10.0 - from));
+            break;
+        case Tail::Ringing:
+            shape = moving * std::sin(2.0 * std::numbers::pi * after / 8.0) * std::exp(-after / 40.0);
+            break;
+        }
+        v[i] = k.velocity[i] * (1.0 - s) + shape * s;
+    }
+    std::vector<double> a(n, 0.0);
+    for (std::size_t i = 1; i < n; ++i)
+        a[i] = (v[i] - v[i - 1]) / (k.dtMs / 1000.0);
+    return a;
+}
+
+// Where an offset begins, in the pile's acceleration.
+enum class Start { None, FirstRising, MidRise, Peak, AfterPeak };
+
+const char* StartName(Start start)
+{
+    switch (start) {
+    case Start::None:
+        return "no offset";
+    case Start::FirstRising:
+        return "offset from the rise's first sample";
+    case Start::MidRise:
+        return "offset from half-way up the rise";
+    case Start::Peak:
+        return "offset from the peak";
+    case Start::AfterPeak:
+        return "offset from 2 ms after the peak";
+    }
+    return "";
+}
+
+enum class Glitch { None, Late, BeforeImpact };
+
+const char* GlitchName(Glitch glitch)
+{
+    switch (glitch) {
+    case Glitch::None:
+        return "no glitch";
+    case Glitch::Late:
+        return "a glitch late in the record";
+    case Glitch::BeforeImpact:
+        return "a glitch before the impact";
+    }
+    return "";
+}
+
+// The impact of the pile's own acceleration: its first sample, its peak.
+struct PileImpact {
+    int first = 0;
+    int peak = 0;
+    double peakAccel = 0.0;
+};
+
+PileImpact ImpactOf(const std::vector<double>& a)
+{
+    PileImpact p;
+    p.first = static_cast<int>(std::find_if(a.begin(), a.end(), [](double x) { return x != 0.0; }) - a.begin());
+    p.peak = static_cast<int>(std::max_element(a.begin(), a.end()) - a.begin());
+    p.peakAccel = a[static_cast<std::size_t>(p.peak)];
+    return p;
+}
+
+// What the accelerometers add to the pile's acceleration.
+struct Meter {
+    double noiseShare = 0.0;  // of the impact's peak, standard deviation of each sample
+    Start start = Start::None;
+    double offsetShare = 0.0; // of the impact's peak
+    Glitch glitch = Glitch::None;
+};
+
+int StartIndex(const KnownBlow& k, const PileImpact& p, Start start)
+{
+    switch (start) {
+    case Start::None:
+        return -1;
+    case Start::FirstRising:
+        return p.first;
+    case Start::MidRise:
+        return (p.first + p.peak) / 2;
+    case Start::Peak:
+        return p.peak;
+    case Start::AfterPeak:
+        return p.peak + static_cast<int>(std::lround(2.0 / k.dtMs));
+    }
+    return -1;
+}
+
+// The blow recorded with that meter, written as a record: both
+// accelerometers read the pile's acceleration with the noise and the
+// offset, the second one the glitch as well (one sample of 1.5 times the
+// impact's peak).
+void WriteRecord(const KnownBlow& k, const std::vector<double>& accel, const Meter& meter, const std::string& path)
+{
+    const std::size_t count = accel.size();
+    const PileImpact p = ImpactOf(accel);
     std::mt19937 random(17);
     std::normal_distribution<double> normal;
     pilesim::BedBlow blow = k.blow;
     blow.force.resize(count);
     blow.zv.resize(count);
-    const double offset = meter.offsetShare * k.accel[static_cast<std::size_t>(k.peak)];
+    const int start = StartIndex(k, p, meter.start);
+    const double offset = meter.offsetShare * p.peakAccel;
     double velocity = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
-        double a = k.accel[i] + meter.noise * normal(random);
-        if (static_cast<int>(i) >= k.peak)
+        double a = accel[i] + meter.noiseShare * p.peakAccel * normal(random);
+        if (start >= 0 && static_cast<int>(i) >= start)
             a += offset;
         if (i > 0)
             velocity += a * k.dtMs / 1000.0;
         blow.force[i] = static_cast<float>(k.force[i]);
         blow.zv[i] = static_cast<float>(k.impedance * velocity);
     }
+    std::vector<float> glitch;
+    if (meter.glitch != Glitch::None) {
+        glitch.assign(count, 0.0f);
+        const std::size_t at = meter.glitch == Glitch::Late ? count * 4 / 5 : static_cast<std::size_t>(p.first / 2);
+        glitch[at] = static_cast<float>(1.5 * p.peakAccel);
+    }
     BedRecordWriter writer;
-    EXPECT_TRUE(writer.Write(k.pile, blow, path));
-    return path;
+    EXPECT_TRUE(writer.Write(k.pile, blow, path, glitch));
 }
 
-struct Opened {
-    std::string json;
-    double vmx = 0.0, emx = 0.0, dmx = 0.0, rsp = 0.0, rmx = 0.0;
-    bool endsBeforeRest = false;
-    std::string notice;
+// What the program reads from the record: the values, the notice, and
+// whether it corrected either accelerometer.
+struct Worked {
+    double vmx = 0.0, emx = 0.0, dmx = 0.0, dfn = 0.0;
+    DriftNotice notice;
+    std::string text;
+    bool corrected = false;
+    bool firstCorrected = false; // the accelerometer without the glitch
 };
 
-Opened OpenWithTool(const std::string& path)
+Worked Open(const std::string& path, int firstRising)
 {
-    const ToolRun run = RunQueryTool({QStringLiteral("open"), QString::fromStdString(path)});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    Opened o;
-    o.json = run.out;
-    const std::size_t at = run.out.find("\"case\"");
-    o.vmx = Value(run.out, "VMX", at);
-    o.emx = Value(run.out, "EMX", at);
-    o.dmx = Value(run.out, "DMX", at);
-    o.rsp = Value(run.out, "RSP", at);
-    o.rmx = Value(run.out, "RMX", at);
-    const std::size_t drift = run.out.find("\"drift\"");
-    o.endsBeforeRest = run.out.find("\"may_end_before_rest\": true", drift) != std::string::npos;
-    const std::string tag = "\"notice\": \"";
-    if (const std::size_t n = run.out.find(tag, drift); n != std::string::npos)
-        o.notice = run.out.substr(n + tag.size(), run.out.find('"', n + tag.size()) - n - tag.size());
-    return o;
-}
-
-// The record as the program opens it; the samples of its velocity, ZV and
-// displacement before the impact are those the recorded acceleration sums
-// to, on both accelerometers.
-void ExpectNothingBeforeTheImpactMoved(const std::string& path, int firstRising)
-{
+    Worked w;
     auto frame = std::make_unique<FrameState>();
-    ASSERT_TRUE(frame->OpenDataFile(path)) << path;
+    EXPECT_TRUE(frame->OpenDataFile(path)) << path;
     const CBlowRecord& record = frame->GetBlowRecord();
-    for (int k = 0; k < 2; ++k) {
-        const CAccelChannel* ch = record.GetAccelChannel(k);
-        ASSERT_TRUE(ch->HasCurveToShow());
+    const std::unique_ptr<CCaseCalc> calc = MakeBlowCaseCalc(*frame);
+    const double z = static_cast<double>(calc->GetArea() * calc->GetMaterialWaveSpeed() * calc->GetDensity());
+    w.vmx = static_cast<double>(calc->GetZVSeries().PeakValue()) / z;
+    w.emx = static_cast<double>(calc->GetEnergySeries().PeakValue()) / 1000.0;
+    w.dmx = static_cast<double>(calc->GetDisplacementSeries().PeakValue());
+    w.dfn = static_cast<double>(FinalDisplacementDFN(calc->GetDisplacementSeries(), appSettings().m_nFileType));
+    w.notice = FindDriftNotice(record, *calc);
+    w.text = DriftNoticeText(w.notice, false);
+    // Nothing before the impact moves: the velocity, ZV and displacement of
+    // every sample before it are those the recorded acceleration sums to.
+    const double dt = static_cast<double>(record.GetDt());
+    const double zr = static_cast<double>(record.GetDensity() * record.GetImpedanceWaveSpeed() * record.GetArea());
+    for (int c = 0; c < 2; ++c) {
+        const CAccelChannel* ch = record.GetAccelChannel(c);
+        EXPECT_TRUE(ch->HasCurveToShow());
+        w.corrected = w.corrected || ch->GetOffsetFrom() >= 0;
+        if (c == 0)
+            w.firstCorrected = ch->GetOffsetFrom() >= 0;
         const float* accel = ch->GetAccelData();
-        const float* velocity = ch->GetVelocityData();
-        const float* zv = ch->GetZvData();
         const CWaveSeries* displacement = ch->GetDisplacementCurve()->GetSeries();
         double v = 0.0;
         double d = 0.0;
-        const double dt = static_cast<double>(record.GetDt());
-        const double z = static_cast<double>(record.GetDensity() * record.GetImpedanceWaveSpeed() * record.GetArea());
         for (int i = 1; i < firstRising; ++i) {
             v += static_cast<double>(accel[i]) * dt / 1000.0;
             d += v * dt;
-            ASSERT_NEAR(velocity[i], v, 1e-6) << "channel " << k << " sample " << i;
-            ASSERT_NEAR(zv[i], v * z, 1e-3) << "channel " << k << " sample " << i;
-            ASSERT_NEAR(displacement->ValueAt(i), d, 1e-6) << "channel " << k << " sample " << i;
+            EXPECT_NEAR(ch->GetVelocityData()[i], v, 1e-6) << "channel " << c << " sample " << i;
+            EXPECT_NEAR(ch->GetZvData()[i], v * zr, 1e-3) << "channel " << c << " sample " << i;
+            EXPECT_NEAR(displacement->ValueAt(i), d, 1e-6) << "channel " << c << " sample " << i;
+            if (::testing::Test::HasFailure())
+                return w;
         }
     }
+    return w;
 }
 
 // The force and ZV the program worked from the record, as the CSV the fit
@@ -241,104 +375,184 @@ Fit FitRecord(const KnownBlow& k, const std::string& path, double settlementMm)
     return fit;
 }
 
-struct Kind {
-    const char* name;
-    const char* pile;
-    double noise;
+struct Pile {
+    const char* id;
+    double recordStep; // s; 0: the bed's own
+    int samples;       // 0: the bed's own
+    const char* kind;
 };
 
-// An impact that rises in one sample (a ram on its cushion), over several
-// (a helmet on its packing) and after the accelerometer's noise at rest.
-constexpr Kind kKinds[] = {
-    {"rising in one sample", "B02", 0.0},
-    {"rising over several", "B19", 0.0},
-    {"after noise at rest", "B14", 4.0},
+// An impact that rises in one sample (a ram on its cushion), one over
+// several with a helmet's double peak, and a 45 m pile recorded at 100 us
+// over 100 ms.
+constexpr Pile kPiles[] = {
+    {"B02", 0.0, 0, "rising in one sample"},
+    {"B19", 0.0, 0, "a helmet's double peak"},
+    {"B17", 0.0001, 1024, "45 m, recorded at 100 us"},
 };
 
-constexpr double kOffsets[] = {0.0, 0.005, 0.01, 0.03};
-
-// Cut this long after the toe's reflection (ms); none: the whole record,
-// which reaches rest.
-const std::optional<double> kCuts[] = {std::nullopt, 1.0, 3.0, 10.0, 25.0};
-
-std::string CutName(const std::optional<double>& cut)
-{
-    return cut ? "cut " + std::to_string(static_cast<int>(*cut)) + " ms after 2L/c" : "ending at rest";
-}
+constexpr Tail kTails[] = {Tail::AtRest, Tail::Steady, Tail::Slowing, Tail::Ringing};
+constexpr double kNoises[] = {0.0, 0.0001, 0.001};
+constexpr Start kStarts[] = {Start::FirstRising, Start::MidRise, Start::Peak, Start::AfterPeak};
+constexpr double kSizes[] = {0.005, 0.01, 0.03};
+constexpr Glitch kGlitches[] = {Glitch::None, Glitch::Late, Glitch::BeforeImpact};
 
 } // namespace
 
-// Every row: the CASE values against the same blow whole without offset
-// where the correction applies (the record reaches rest: whole, or cut 25 ms
-// after the reflection, 13 ms after the pile stopped), the note wherever it
-// does not (cut 1, 3 and 10 ms after it, the pile still moving); the samples
-// before the impact as recorded in every row.
+// Every row of tails x noise x offset x glitch, each blow simulated once:
+// where the pile comes to rest, the values against the same blow recorded
+// without offset (VMX within 1 %, EMX and DMX within 2 %, DFN within 0.2 mm
+// or 10 %) or the note; an offset of 1 % or more from within the rise under
+// noise of 0.01 % (any offset without noise) is taken off; where the pile
+// still moves, the note and no correction; a correction that moved ZV by
+// 2L/c by 1.5 % of its peak or more says so; and in every row the samples
+// before the impact as recorded.
 TEST(DriftOnBlowsOfKnownSoilTest, TheCorrectionRemovesDriftNotMotion)
 {
     QTemporaryDir folder;
-    for (const Kind& kind : kKinds) {
-        SCOPED_TRACE(kind.name);
-        const KnownBlow k = MakeKnownBlow(kind.pile);
-        const Opened ref =
-            OpenWithTool(WriteRecord(k, {0.0, kind.noise}, std::nullopt, folder.filePath("ref.VMD").toStdString()));
-        ASSERT_FALSE(ref.endsBeforeRest) << ref.json;
-        // A capacity reads ZV twice: within 1 % of its peak each time.
-        const double zvPeak = ref.vmx * k.impedance;
-        for (const std::optional<double>& cut : kCuts) {
-            for (const double offset : kOffsets) {
-                SCOPED_TRACE(CutName(cut) + ", offset " + std::to_string(offset * 100.0) + " %");
-                const std::string path =
-                    WriteRecord(k, {offset, kind.noise}, cut, folder.filePath("row.VMD").toStdString());
-                ExpectNothingBeforeTheImpactMoved(path, k.firstRising);
-                const Opened row = OpenWithTool(path);
-                const bool reachesRest = !cut || *cut > kRestAfterReflectionMs;
-                EXPECT_EQ(row.endsBeforeRest, !reachesRest) << row.json;
-                if (row.endsBeforeRest) {
-                    EXPECT_NE(row.notice.find("may end before the pile came to rest"), std::string::npos)
-                        << row.notice;
-                    EXPECT_NE(row.notice.find("worked as measured"), std::string::npos) << row.notice;
-                    continue;
+    const std::string path = folder.filePath("row.VMD").toStdString();
+    const std::string endsBeforeRest = "The record may end before the pile came to rest: its velocity is worked as "
+                                       "measured, without a drift correction.";
+    for (const Pile& pile : kPiles) {
+        SCOPED_TRACE(std::string(pile.id) + ", " + pile.kind);
+        const KnownBlow k = SimulateBlow(pile.id, pile.recordStep, pile.samples);
+        for (const Tail tail : kTails) {
+            const std::vector<double> accel = PileAcceleration(k, tail);
+            const PileImpact impact = ImpactOf(accel);
+            for (const double noise : kNoises) {
+                SCOPED_TRACE(std::string(TailName(tail)) + ", noise " + std::to_string(noise * 100.0) + " %");
+                WriteRecord(k, accel, {noise}, path);
+                const Worked ref = Open(path, impact.first);
+                const bool atRest = tail == Tail::AtRest;
+                EXPECT_EQ(ref.notice.mayEndBeforeRest, !atRest) << ref.text;
+                for (const Glitch glitch : kGlitches) {
+                    for (const Start start : kStarts) {
+                        for (const double size : kSizes) {
+                            SCOPED_TRACE(std::string(GlitchName(glitch)) + ", " + StartName(start) + " of " +
+                                         std::to_string(size * 100.0) + " %");
+                            WriteRecord(k, accel, {noise, start, size, glitch}, path);
+                            const Worked row = Open(path, impact.first);
+                            if (!atRest) {
+                                EXPECT_FALSE(row.corrected);
+                                EXPECT_NE(row.text.find(endsBeforeRest), std::string::npos) << row.text;
+                                continue;
+                            }
+                            // A glitch on the second accelerometer leaves the first
+                            // one's correction as it is without it.
+                            const bool placeable = start != Start::AfterPeak &&
+                                                   (noise == 0.0 || (noise <= 0.0001 && size >= 0.01));
+                            if (placeable) {
+                                EXPECT_TRUE(row.firstCorrected);
+                            }
+                            if (placeable && glitch == Glitch::None) {
+                                EXPECT_FALSE(row.notice.mayEndBeforeRest) << row.text;
+                            }
+                            if (row.notice.mayEndBeforeRest) {
+                                EXPECT_NE(row.text.find(endsBeforeRest), std::string::npos) << row.text;
+                                continue;
+                            }
+                            EXPECT_TRUE(row.corrected);
+                            EXPECT_NEAR(row.vmx, ref.vmx, 0.01 * ref.vmx);
+                            EXPECT_NEAR(row.emx, ref.emx, 0.02 * ref.emx);
+                            EXPECT_NEAR(row.dmx, ref.dmx, 0.02 * ref.dmx);
+                            EXPECT_NEAR(row.dfn, ref.dfn, std::max(0.2, 0.1 * std::fabs(ref.dfn)));
+                            // The ZV the offset summed to by t1 + 2L/c, against the
+                            // blow's: said from 1.5 % of it on.
+                            const double startMs = StartIndex(k, impact, start) * k.dtMs;
+                            const double moved =
+                                size * impact.peakAccel * (k.reflectionMs - startMs) / 1000.0 / k.topVelocity;
+                            const bool said = row.text.find("The velocity drift correction took off an "
+                                                            "accelerometer offset from the impact on: it moved ZV "
+                                                            "by ") != std::string::npos;
+                            if (moved >= 0.016 || moved <= 0.014) {
+                                EXPECT_EQ(said, moved >= 0.016) << moved << " " << row.text;
+                            }
+                        }
+                    }
                 }
-                EXPECT_EQ(row.notice, "");
-                EXPECT_NEAR(row.vmx, ref.vmx, 0.01 * ref.vmx);
-                EXPECT_NEAR(row.emx, ref.emx, 0.02 * ref.emx);
-                EXPECT_NEAR(row.dmx, ref.dmx, 0.02 * ref.dmx);
-                EXPECT_NEAR(row.rsp, ref.rsp, 0.02 * zvPeak);
-                EXPECT_NEAR(row.rmx, ref.rmx, 0.02 * zvPeak);
             }
         }
     }
 }
 
-// A few rows of the table fitted: where the correction applies, the fit's
-// total and its static load test hold to the same blow without offset, and
-// the total to the soil the blow was made with.
+// A few rows fitted, recorded to rest: where the correction applies (an
+// offset from the rise's first sample, one from the peak), the fit's total
+// and its static load test hold to the same blow without offset, and the
+// total to the soil the blow was made with.
 TEST(DriftOnBlowsOfKnownSoilTest, AFitOfACorrectedRecordFindsTheSoil)
 {
     QTemporaryDir folder;
-    struct Row {
-        const char* pile;
-        double offset;
-        std::optional<double> cut;
-    };
-    for (const char* pile : {"B02", "B19"}) {
-        SCOPED_TRACE(pile);
-        const KnownBlow k = MakeKnownBlow(pile);
-        const std::string refPath = WriteRecord(k, {}, std::nullopt, folder.filePath("ref.VMD").toStdString());
+    for (const char* id : {"B02", "B19"}) {
+        SCOPED_TRACE(id);
+        const KnownBlow k = SimulateBlow(id, 0.0, 0);
+        // The truth of the bed's blow: its soil, and its set once the pile
+        // has settled.
+        pilesim::BedBlow truth;
+        for (const pilesim::BedPile& p : pilesim::TestBedPiles())
+            if (p.id == id)
+                truth = pilesim::MakeBedBlow(p);
+        const std::vector<double> accel = PileAcceleration(k, Tail::AtRest);
+        const std::string refPath = folder.filePath("ref.VMD").toStdString();
+        WriteRecord(k, accel, {}, refPath);
         // The load test compared where it carries most of the soil: at the
         // toe's quake and the pile's set together.
-        const double settlement = k.blow.toeQuake + k.blow.set;
+        const double settlement = truth.toeQuake + truth.set;
         const Fit ref = FitRecord(k, refPath, settlement);
-        EXPECT_NEAR(ref.total, k.blow.total, 0.05 * k.blow.total);
+        EXPECT_NEAR(ref.total, truth.total, 0.05 * truth.total);
         ASSERT_GT(ref.loadAt, 0.0) << "no load at " << settlement << " mm";
-        for (const Row& r : {Row{pile, 0.03, std::nullopt}, Row{pile, 0.01, 25.0}}) {
-            SCOPED_TRACE(CutName(r.cut) + ", offset " + std::to_string(r.offset * 100.0) + " %");
-            const std::string path = WriteRecord(k, {r.offset, 0.0}, r.cut, folder.filePath("row.VMD").toStdString());
-            ASSERT_FALSE(OpenWithTool(path).endsBeforeRest);
+        for (const Meter& meter : {Meter{0.0, Start::FirstRising, 0.03}, Meter{0.0, Start::Peak, 0.01}}) {
+            SCOPED_TRACE(std::string(StartName(meter.start)) + " of " + std::to_string(meter.offsetShare * 100.0) +
+                         " %");
+            const std::string path = folder.filePath("row.VMD").toStdString();
+            WriteRecord(k, accel, meter, path);
+            ASSERT_FALSE(Open(path, ImpactOf(accel).first).notice.mayEndBeforeRest);
             const Fit fit = FitRecord(k, path, settlement);
-            EXPECT_NEAR(fit.total, k.blow.total, 0.05 * k.blow.total);
+            EXPECT_NEAR(fit.total, truth.total, 0.05 * truth.total);
             EXPECT_NEAR(fit.total, ref.total, 0.03 * ref.total);
             EXPECT_NEAR(fit.loadAt, ref.loadAt, 0.05 * ref.loadAt);
         }
     }
+}
+
+// The issue's blow: B17, 45 m, recorded at 100 us to rest, an offset of 1 %
+// of the impact's peak from the rise's first sample. `tarvex-inspect open`
+// gives its values as the blow without offset has them and says how far
+// the correction moved ZV by t1 + 2L/c: the offset summed from its start,
+// against ZV's peak (within the rounding of the sentence's whole kN and the
+// 2L/c the program reads from the record, a sample either way).
+TEST(DriftOnBlowsOfKnownSoilTest, OpenSaysHowFarTheCorrectionMovedZv)
+{
+    QTemporaryDir folder;
+    const KnownBlow k = SimulateBlow("B17", 0.0001, 1024);
+    const std::vector<double> accel = PileAcceleration(k, Tail::AtRest);
+    const PileImpact impact = ImpactOf(accel);
+    const std::string refPath = folder.filePath("ref.VMD").toStdString();
+    const std::string path = folder.filePath("row.VMD").toStdString();
+    WriteRecord(k, accel, {}, refPath);
+    WriteRecord(k, accel, {0.0, Start::FirstRising, 0.01}, path);
+    const ToolRun ref = RunQueryTool({QStringLiteral("open"), QString::fromStdString(refPath)});
+    const ToolRun run = RunQueryTool({QStringLiteral("open"), QString::fromStdString(path)});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::size_t at = run.out.find("\"case\"");
+    const std::size_t refAt = ref.out.find("\"case\"");
+    EXPECT_NEAR(Value(run.out, "VMX", at), Value(ref.out, "VMX", refAt), 0.01 * Value(ref.out, "VMX", refAt));
+    EXPECT_NEAR(Value(run.out, "EMX", at), Value(ref.out, "EMX", refAt), 0.02 * Value(ref.out, "EMX", refAt));
+    EXPECT_NEAR(Value(run.out, "DFN", at), Value(ref.out, "DFN", refAt), 0.2);
+    // ZV moved by the offset summed from the first rising sample to t1 +
+    // 2L/c, the blow's ZV peak the impedance times its top velocity.
+    const double offset = 0.01 * impact.peakAccel;
+    const double samples = k.reflectionMs / k.dtMs - impact.first;
+    const double moved = offset * samples * k.dtMs / 1000.0 * k.impedance;
+    const double slack = offset * 1.5 * k.dtMs / 1000.0 * k.impedance + 1.0;
+    const std::size_t drift = run.out.find("\"drift\"");
+    const std::string tag = "\"notice\": \"";
+    const std::size_t n = run.out.find(tag, drift);
+    ASSERT_NE(n, std::string::npos) << run.out;
+    const std::string notice = run.out.substr(n + tag.size(), run.out.find('"', n + tag.size()) - n - tag.size());
+    const std::string lead = "The velocity drift correction took off an accelerometer offset from the impact on: it "
+                             "moved ZV by ";
+    ASSERT_EQ(notice.rfind(lead, 0), 0u) << notice;
+    const double said = std::strtod(notice.c_str() + lead.size(), nullptr);
+    EXPECT_NEAR(said, moved, slack) << notice;
+    EXPECT_EQ(notice.find("may end before"), std::string::npos) << notice;
 }

@@ -32,7 +32,8 @@ BedRecordWriter::BedRecordWriter()
     m_Frame.GetChannelSettings().SetBlowChannelPairs(0, 0, 0);
 }
 
-bool BedRecordWriter::Write(const pilesim::BedPile& pile, const pilesim::BedBlow& blow, const std::string& path)
+bool BedRecordWriter::Write(const pilesim::BedPile& pile, const pilesim::BedBlow& blow, const std::string& path,
+                            std::span<const float> secondAccelerometerAdds)
 {
     const auto count = static_cast<int>(blow.force.size());
     const auto density = static_cast<float>(blow.density);
@@ -59,6 +60,8 @@ bool BedRecordWriter::Write(const pilesim::BedPile& pile, const pilesim::BedBlow
     }
     gauges.strain2 = gauges.strain1;
     gauges.accel2 = gauges.accel1;
+    for (std::size_t i = 0; i < secondAccelerometerAdds.size() && i < gauges.accel2.size(); ++i)
+        gauges.accel2[i] += secondAccelerometerAdds[i];
     gauges.strainSensitivity = kStrainSensitivity;
     gauges.accelSensitivity = kAccelSensitivity;
     if (!gauges.LoadInto(m_Frame))

@@ -4,6 +4,7 @@
 
 #include "FrameState.h"
 
+#include <span>
 #include <string>
 
 namespace pilesim {
@@ -21,7 +22,11 @@ class BedRecordWriter {
 public:
     BedRecordWriter();
 
-    bool Write(const pilesim::BedPile& pile, const pilesim::BedBlow& blow, const std::string& path);
+    // secondAccelerometerAdds: what the second accelerometer reads beside
+    // the pile's acceleration (m/s2 per sample, a glitch of its own); none
+    // when empty.
+    bool Write(const pilesim::BedPile& pile, const pilesim::BedBlow& blow, const std::string& path,
+               std::span<const float> secondAccelerometerAdds = {});
 
 private:
     FrameState m_Frame;

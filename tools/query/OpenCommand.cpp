@@ -276,8 +276,10 @@ void WriteDrift(JsonWriter& json, const FrameState& frame)
     json.Member("share", notice.share);
     json.Key("may_end_before_rest");
     json.Bool(notice.mayEndBeforeRest);
-    if (notice.mayEndBeforeRest) {
-        json.Member("notice", DriftNoticeText(notice, false));
+    // A record that may end before rest, or whose correction moved ZV far,
+    // says so as Result Info does.
+    if (const std::string text = DriftNoticeText(notice, false); !text.empty()) {
+        json.Member("notice", text);
     } else {
         json.Key("notice");
         json.Null();
