@@ -74,7 +74,15 @@ void CCurvePrintOwner::PrintPage(DeviceContext& dc, CPrintInfo& info)
     dc.SetPageScale(1.0);
     // The CASE page's notes, measured at full size, reach below its lists.
     QStringList notes;
-    if (!IsMatchMode())
+    // The fit's first page states its total, and with it the drift
+    // correction's sentence of the blow it matched.
+    const bool summary = IsMatchMode() && RouteTvxPage(m_Paging, info.currentPage) == TvxPrintPage::Summary;
+    if (summary) {
+        const std::string drift =
+            DriftFitNote(FindDriftNotice(m_State.GetBlowRecord(), m_State.GetCaseCalc()), false);
+        if (!drift.empty())
+            notes = CaseNoteLines(dc, {drift});
+    } else if (!IsMatchMode())
         notes = CaseNoteLines(
             dc, CaseValueNotes(m_State.GetBlowRecord(), m_State.GetCaseCalc(),
                                ShownQuantityEntries(CaseQuantityEntries(m_State.GetTestInfo().m_nBlowCount,
@@ -84,9 +92,13 @@ void CCurvePrintOwner::PrintPage(DeviceContext& dc, CPrintInfo& info)
     // paper, wide margins) gets the whole page shrunk to fit rather than a
     // page cut off.
     const double across = room.Width() * 100.0 / std::max(1, dc.LogPixelsX()) / kCurvePageWidth;
-    const double down = room.Height() * 100.0 / std::max(1, dc.LogPixelsY()) / CasePageHeight(static_cast<int>(notes.size()));
+    const int height = summary ? TvxSummaryHeight(static_cast<int>(notes.size()))
+                               : CasePageHeight(static_cast<int>(notes.size()));
+    const double down = room.Height() * 100.0 / std::max(1, dc.LogPixelsY()) / height;
     dc.SetPageScale(std::min({1.0, across, down}));
-    if (IsMatchMode())
+    if (summary)
+        PrintTvxSummary(dc, m_State.GetTvxModel(), MatchInput(), notes);
+    else if (IsMatchMode())
         PrintTarvexPage(dc, info.currentPage);
     else
         PrintCasePage(dc, notes);

@@ -280,7 +280,16 @@ void SegmentRowsWithAverages(DeviceContext& dc, const CTvxModel& model, const Tv
 
 } // namespace
 
-void PrintTvxSummary(DeviceContext& dc, const CTvxModel& model, const TvxPrintInput& input)
+int TvxSummaryHeight(int noteLines)
+{
+    // The table of 28 rows ends at the page's height; the notes go below.
+    if (noteLines <= 0)
+        return kCurvePageHeight;
+    return kCurvePageHeight + kCaseNoteDrop + noteLines * kCaseNotePitch;
+}
+
+void PrintTvxSummary(DeviceContext& dc, const CTvxModel& model, const TvxPrintInput& input,
+                     const QStringList& noteLines)
 {
     SelectFont(dc, kTvxFontHeight);
     const QString unit = GetForceUnitText();
@@ -335,6 +344,12 @@ void PrintTvxSummary(DeviceContext& dc, const CTvxModel& model, const TvxPrintIn
         SegmentRowsWithAverages(dc, model, input, tableTop, captionBottom, 0, rows);
     else
         TableRows(dc, TvxSegmentRows(model, rows, input.gradeOffset), 0, rows, captionBottom);
+    if (noteLines.isEmpty())
+        return;
+    const int tableBottom = captionBottom - kPitch * (rows + (averages ? TvxPrintPaging::kAverageRows : 0));
+    SelectFont(dc, kCaseNoteFontHeight);
+    for (int i = 0; i < noteLines.size(); ++i)
+        dc.TextOut(kLeft + kInset, tableBottom - kCaseNoteDrop - i * kCaseNotePitch, noteLines[i]);
 }
 
 void PrintTvxContinuation(DeviceContext& dc, const CTvxModel& model, const TvxPrintInput& input, int page)

@@ -107,8 +107,13 @@ struct TvxPrintInput {
 };
 
 // Page 1: the two result lines, the caption band and up to 28 table rows,
-// closed with the averages where they fit.
-void PrintTvxSummary(DeviceContext& dc, const CTvxModel& model, const TvxPrintInput& input);
+// closed with the averages where they fit; under the table noteLines, the
+// drift correction's sentence of the blow the fit matched (CaseNoteLines),
+// so that the page that states the total states it too.
+void PrintTvxSummary(DeviceContext& dc, const CTvxModel& model, const TvxPrintInput& input,
+                     const QStringList& noteLines = {});
+// How far down page 1 reaches with that many note lines, 0.01 inch.
+int TvxSummaryHeight(int noteLines);
 // Page page (from 2): up to 34 further rows.
 void PrintTvxContinuation(DeviceContext& dc, const CTvxModel& model, const TvxPrintInput& input, int page);
 // The rows left after the full pages, then "Avg. Shaft" and "Toe".

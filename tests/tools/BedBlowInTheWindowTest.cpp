@@ -612,7 +612,7 @@ std::vector<std::string> BoundTexts(const std::string& json)
 // The texts of a fit record's printed signal-matching pages (mode 5) and of
 // its Word record report, as the tool writes them into FOLDER under STEM.
 void ReadPrintedAndWordTexts(const QString& fit, const QTemporaryDir& folder, const QString& stem, std::string& printedText,
-                             std::string& wordText)
+                             std::string& wordText, std::string* firstPageText = nullptr)
 {
     const QString pdf = folder.filePath(stem + QStringLiteral(".pdf"));
     const ToolRun printed = RunQueryTool({QStringLiteral("print"), fit, QStringLiteral("--mode"), QStringLiteral("5"),
@@ -621,8 +621,11 @@ void ReadPrintedAndWordTexts(const QString& fit, const QTemporaryDir& folder, co
     PdfWords words;
     ASSERT_TRUE(ReadPdfWords(pdf.toStdString(), words));
     printedText.clear();
-    for (const PdfWord& word : words.words)
+    for (const PdfWord& word : words.words) {
         printedText += word.text + " ";
+        if (firstPageText != nullptr && word.page == 1)
+            *firstPageText += word.text + " ";
+    }
     const QString docx = folder.filePath(stem + QStringLiteral(".docx"));
     const ToolRun reported = RunQueryTool({QStringLiteral("report"), QStringLiteral("record"), fit,
                                            QStringLiteral("--mode"), QStringLiteral("5"), QStringLiteral("--out"), docx});
@@ -1638,10 +1641,14 @@ TEST(BedBlowInTheWindowTest, ASetOfARecordCutBeforeRestIsNotMoved)
 // correction, and so does Result Preview, in the band between its two rows
 // of pictures. Saved as a .fit and opened again, the record's printed pages
 // and Word record report give the sentence the window's Result box gives
-// that .fit, word for word, and none where the box gives none. B15, the
-// pipe recorded to rest, says nothing of it, nor does
-// C13, cut where its pile (damping 1.0 s/m) has already come to rest but
-// for its accelerometer's small offset.
+// that .fit, word for word, and none where the box gives none; the printed
+// first page, which states the total, gives it under its table. B15, the
+// pipe recorded to rest, says nothing of it. C13, cut where its pile
+// (damping 1.0 s/m) has nearly come to rest, says it too: its
+// accelerometer's offset began with the record, not in the impact, and with
+// the pile's last motion its velocity ends at 1.3 % of its peak along a
+// line that crosses 0 some 7 ms after the impact, which no offset taken in
+// the impact explains.
 TEST(BedBlowInTheWindowTest, AFitOfARecordCutBeforeRestSaysSo)
 {
     LanguageScope english(kEnglish);
@@ -1654,7 +1661,7 @@ TEST(BedBlowInTheWindowTest, AFitOfARecordCutBeforeRestSaysSo)
         bool said;
     };
     for (const Case& c : {Case{"B15", false, true}, Case{"B15", true, false}, Case{"B05", false, true},
-                          Case{"B13", false, false}}) {
+                          Case{"B13", false, true}}) {
         SCOPED_TRACE(std::string(c.id) + (c.atRest ? " at rest" : " cut"));
         RecordingMessageSink sink;
         Bed bed = BedPile(c.id);
@@ -1691,11 +1698,17 @@ TEST(BedBlowInTheWindowTest, AFitOfARecordCutBeforeRestSaysSo)
         ASSERT_NO_FATAL_FAILURE(SaveAndOpenWithTool(window, fit, stored));
         std::string page;
         std::string word;
-        ASSERT_NO_FATAL_FAILURE(ReadPrintedAndWordTexts(fit, folder, QString::fromStdString(bed.pile.id), page, word));
+        std::string firstPage;
+        ASSERT_NO_FATAL_FAILURE(
+            ReadPrintedAndWordTexts(fit, folder, QString::fromStdString(bed.pile.id), page, word, &firstPage));
         // The printed type sets "fi" and "ff" as one glyph each.
-        for (const auto& [ligature, letters] : {std::pair{"\uFB01", "fi"}, std::pair{"\uFB00", "ff"}})
-            for (std::size_t at = page.find(ligature); at != std::string::npos; at = page.find(ligature, at))
-                page.replace(at, std::string(ligature).size(), letters);
+        for (std::string* text : {&page, &firstPage})
+            for (const auto& [ligature, letters] : {std::pair{"\uFB01", "fi"}, std::pair{"\uFB00", "ff"}})
+                for (std::size_t at = text->find(ligature); at != std::string::npos; at = text->find(ligature, at))
+                    text->replace(at, std::string(ligature).size(), letters);
+        // The first page states the total, and with it the note.
+        EXPECT_NE(firstPage.find("Total TARVEX Capacity"), std::string::npos) << firstPage;
+        EXPECT_EQ(firstPage.find(said) != std::string::npos, c.said) << firstPage;
         {
             // The .fit in the window, calculated: its Result box's sentence.
             ProgramWindow reopened;
