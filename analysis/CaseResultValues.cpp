@@ -97,7 +97,11 @@ CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& un
 
     t.singles[0] = {"RAU(" + unit + ")", "RA2(" + unit + ")", "RSW(" + unit + ")", "RMN(" + unit + ")",
                     "CFB(" + unit + ")", "SFT(" + unit + ")"};
-    t.singles[1] = {FormatFixed2(toDisplay(calc.CalcRAU())), FormatFixed2(toDisplay(calc.CalcRA2())),
+    // RAU and RA2 where the record ends before the waves meet are none.
+    const CCaseCalc::AutoScan rau = calc.CalcAutoResistanceScan(0);
+    const CCaseCalc::AutoScan ra2 = calc.CalcAutoResistanceScan(1);
+    t.singles[1] = {ValueOrNone(rau.none, FormatFixed2(toDisplay(rau.value))),
+                    ValueOrNone(ra2.none, FormatFixed2(toDisplay(ra2.value))),
                     capacity(calc.CalcRSW(-1.0f, -1.0f, -1.0f),
                              FormatFixed2(toDisplay(calc.CalcRSW(-1.0f, -1.0f, -1.0f)))),
                     capacity(calc.CalcRMN(-1.0f, -1.0f, -1.0f),
@@ -109,6 +113,10 @@ CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& un
         const std::string note = RmxAtLeastNote(scan.scannedMs, scan.fullMs, g_UiLanguage != 1);
         t.note += (t.note.empty() ? "" : "  ") + note;
     }
+    if (const std::string none = NoAutoResistanceNote(rau.none, ra2.none, std::max(rau.searchedMs, ra2.searchedMs),
+                                                      g_UiLanguage != 1);
+        !none.empty())
+        t.note += (t.note.empty() ? "" : "  ") + none;
 
     const float z = CaseImpedance(calc);
     const CWaveSeries& zv = calc.GetZVSeries();

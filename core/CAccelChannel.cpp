@@ -77,8 +77,11 @@ void CAccelChannel::Integrate()
     CorrectAcceleration();
     m_IntegratedRemoved = m_AccelDriftRemoved;
     m_SumMoved.fill(0.0f);
+    // The sum starts with the first sample's acceleration: a record that
+    // begins as the blow strikes holds its first step there, and the
+    // velocity of every later sample stands on it.
     if (m_nCount > 0)
-        m_Sum[0] = 0.0f;
+        m_Sum[0] = m_Corrected[0];
     for (std::size_t i = 1; i < static_cast<std::size_t>(m_nCount); ++i)
         m_Sum[i] = m_Corrected[i] + m_Sum[i - 1];
     m_VelAdjust.Attach(m_Sum.data(), m_nCount, m_fDt);
@@ -183,7 +186,7 @@ void CAccelChannel::ApplyVelocityEdit()
     // correction takes off less than the one it was integrated with.
     CorrectAcceleration();
     if (m_nCount > 0)
-        m_SumMoved[0] = 0.0f;
+        m_SumMoved[0] = m_IntegratedRemoved[0] - m_AccelDriftRemoved[0];
     for (std::size_t i = 1; i < static_cast<std::size_t>(m_nCount); ++i)
         m_SumMoved[i] = m_SumMoved[i - 1] + m_IntegratedRemoved[i] - m_AccelDriftRemoved[i];
     m_AccelAdjust.Attach(m_Scaled.data(), m_nCount, m_fDt);

@@ -156,9 +156,9 @@ CBlowRecord& CBlowRecord::operator=(const CBlowRecord& other)
                       -1.0f, -1.0f);
         // The copy is the same blow: its channels keep the judgement made
         // on the file's samples, whatever the edits did to the curves.
-        strain.m_Heard = srcStrain.m_Heard;
+        strain.TakeHeard(srcStrain);
         strain.SetRecordedNothing(srcStrain.RecordedNothing());
-        accel.m_Heard = srcAccel.m_Heard;
+        accel.TakeHeard(srcAccel);
         accel.SetRecordedNothing(srcAccel.RecordedNothing());
     }
     UpdateDerivedCurves();
@@ -252,22 +252,30 @@ void CBlowRecord::HearFileSamples(const HeardChannels& accel, const HeardChannel
 
 void CBlowRecord::JudgeChannels()
 {
-    // The impact is the blow's, read on every channel that holds samples:
+    // The blow is the record's, read on every channel that holds samples:
     // a dead channel has none of its own, and its noise is read before it.
-    std::vector<std::span<const float>> heard;
+    // Each channel's samples were looked at once, as they were heard.
+    if (!ChannelJudgementOn()) {
+        for (CStrainChannel& ch : m_Strain)
+            ch.SetRecordedNothing(false);
+        for (CAccelChannel& ch : m_Accel)
+            ch.SetRecordedNothing(false);
+        return;
+    }
+    std::vector<ChannelLook> looks;
     for (const CStrainChannel& ch : m_Strain) {
         if (ch.HasCurveToShow())
-            heard.push_back(ch.HeardSamples());
+            looks.push_back(ch.Look());
     }
     for (const CAccelChannel& ch : m_Accel) {
         if (ch.HasCurveToShow())
-            heard.push_back(ch.HeardSamples());
+            looks.push_back(ch.Look());
     }
-    const int impact = BlowImpactIndex(heard);
+    const RecordBlow blow = BlowOfRecord(looks);
     for (CStrainChannel& ch : m_Strain)
-        ch.SetRecordedNothing(!MeasuredTheBlow(ch.HeardSamples(), impact));
+        ch.SetRecordedNothing(!MeasuredTheBlow(ch.HeardSamples(), ch.Look(), blow));
     for (CAccelChannel& ch : m_Accel)
-        ch.SetRecordedNothing(!MeasuredTheBlow(ch.HeardSamples(), impact));
+        ch.SetRecordedNothing(!MeasuredTheBlow(ch.HeardSamples(), ch.Look(), blow));
 }
 
 void CBlowRecord::SetChannelChoices(int currentBlow, const CChannelSettings& settings)

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -721,15 +722,22 @@ float CCaseCalc::CalcRSU(float jc, float t1, float t2) const
 
 float CCaseCalc::CalcAutoResistance(int mode) const
 {
+    return CalcAutoResistanceScan(mode).value;
+}
+
+CCaseCalc::AutoScan CCaseCalc::CalcAutoResistanceScan(int mode) const
+{
+    AutoScan scan;
     const long long n = TravelSamples();
-    if (n < 1)
-        return 0.0f;
+    if (n < 1 || (mode != 0 && mode != 1))
+        return scan;
     const long long end = m_nCount - n;
     const long long i1 = GetPeakIndex();
-    if (i1 < 0 || end < 0 || i1 >= end)
-        return 0.0f;
-    if (mode != 0 && mode != 1)
-        return 0.0f;
+    if (i1 < 0)
+        return scan;
+    // From here on a search that finds nothing ran into the record's end.
+    scan.none = true;
+    scan.searchedMs = end > i1 ? static_cast<float>(end - 1 - i1) * m_fDt : 0.0f;
     for (long long i = i1; i < end; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const float up = m_WU[static_cast<std::size_t>(i + n)];
@@ -738,10 +746,12 @@ float CCaseCalc::CalcAutoResistance(int mode) const
                                : MathOperation::IsLessOrEqual(2.0f * m_ZV[k], m_WD[k] + up, kAutoEps);
         if (found) {
             const float r = m_WD[k] + up;
-            return MathOperation::IsLess(r, 0.0f, kEps) ? 0.0f : r;
+            scan.value = MathOperation::IsLess(r, 0.0f, kEps) ? 0.0f : r;
+            scan.none = false;
+            return scan;
         }
     }
-    return 0.0f;
+    return scan;
 }
 
 float CCaseCalc::CalcRSW(float jc, float t1, float t2) const
@@ -812,9 +822,39 @@ float CCaseCalc::CalcTensionStressAt(int j) const
 
 float CCaseCalc::CalcMaxTensionStress() const
 {
+    // The largest CalcTensionStressAt(j) from t1 on. At each j the wave up
+    // at j + nt meets the waves down j..j + nt, and the largest stress of
+    // them is the one with the smallest wave down: a sliding minimum over
+    // the window, so that a long record costs one pass, not one window a
+    // sample.
+    if (m_nCount < 1 || !HasStressArea())
+        return 0.0f;
+    const long long nt = TensionTravelSamples();
+    if (nt < 0)
+        return 0.0f;
+    const long long first = GetPeakIndex();
+    const long long last = static_cast<long long>(m_nCount) - 1 - nt;
+    const auto down = [this](long long i) { return At(m_ZV, i) + At(m_Force, i); };
+    // The window's candidates for its least wave down, their waves down
+    // rising from the front.
+    std::vector<long long> window;
+    window.reserve(static_cast<std::size_t>(std::max(0LL, last - first + nt + 1)));
+    std::size_t front = 0;
+    long long next = first;
     float best = 0.0f;
-    for (int j = GetPeakIndex(); j < m_nCount; ++j)
-        best = std::max(best, CalcTensionStressAt(j));
+    for (long long j = first; j <= last; ++j) {
+        const long long top = j + nt;
+        for (; next <= top; ++next) {
+            const float d = down(next);
+            while (window.size() > front && down(window.back()) >= d)
+                window.pop_back();
+            window.push_back(next);
+        }
+        while (window[front] < j)
+            ++front;
+        const float up = At(m_ZV, top) - At(m_Force, top);
+        best = std::max(best, (up - down(window[front])) / (2.0f * m_fArea));
+    }
     return best < 0.0000001f ? 0.0f : best;
 }
 

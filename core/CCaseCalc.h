@@ -188,6 +188,17 @@ public:
     // Mode 0 searches for the wave down meeting the wave up, mode 1 for the
     // doubled ZV meeting the total resistance; always on the stored markers.
     float CalcAutoResistance(int mode) const;
+    // RAU (mode 0) or RA2 (mode 1) with whether the record held the sample
+    // it is read at. The search runs from t1 to the last sample with a wave
+    // up 2L/c after it; a record that ends before the waves meet holds no
+    // such sample, and the blow has no value of it (none, where
+    // CalcAutoResistance gives 0).
+    struct AutoScan {
+        float value = 0.0f;      // kN
+        bool none = false;       // the record ends before the waves meet
+        float searchedMs = 0.0f; // from t1 to the last sample searched
+    };
+    AutoScan CalcAutoResistanceScan(int mode) const;
     float CalcRSW(float jc = -1.0f, float t1 = -1.0f, float t2 = -1.0f) const;
     // WD(t1) + WU(t2); the Jc argument is not used.
     float CalcTotalResistance(float jc = -1.0f, float t1 = -1.0f, float t2 = -1.0f) const;

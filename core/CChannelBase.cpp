@@ -13,6 +13,7 @@ bool CChannelBase::StoreParams(const float* raw, int count, float dt, float rho,
         m_bValid = false;
         m_bSilent = false;
         m_Heard.clear();
+        m_Look = {};
         return false;
     }
     m_fDt = dt;
@@ -37,6 +38,7 @@ void CChannelBase::TakeAlternativeFactors(float factor1alt, float factor2alt)
 void CChannelBase::HearSamples(const float* raw)
 {
     m_Heard.assign(raw, raw + m_nCount);
+    m_Look = ChannelJudgementOn() ? LookAt(m_Heard) : ChannelLook{};
     m_bSilent = false;
 }
 
@@ -48,4 +50,5 @@ void CChannelBase::HearFileSamples(std::span<const float> samples)
     // at rest.
     m_Heard.assign(static_cast<std::size_t>(m_nCount), samples.empty() ? 0.0f : samples.back());
     std::copy_n(samples.begin(), std::min(samples.size(), m_Heard.size()), m_Heard.begin());
+    m_Look = ChannelJudgementOn() ? LookAt(m_Heard) : ChannelLook{};
 }

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "RecordedNothing.h"
+
 #include <span>
 #include <vector>
 
@@ -77,6 +79,15 @@ private:
     friend class CBlowRecord;
     void HearFileSamples(std::span<const float> samples);
     void SetRecordedNothing(bool nothing) { m_bSilent = m_bValid && nothing; }
+    // What the heard samples show of themselves, worked once as they are
+    // heard: the record asks it again after each kind of channel loads.
+    const ChannelLook& Look() const { return m_Look; }
+    void TakeHeard(const CChannelBase& other)
+    {
+        m_Heard = other.m_Heard;
+        m_Look = other.m_Look;
+    }
 
     std::vector<float> m_Heard;
+    ChannelLook m_Look;
 };

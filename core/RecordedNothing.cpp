@@ -5,6 +5,7 @@
 #include "BlowRuns.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -80,22 +81,30 @@ namespace {
 
 // A blow stays beyond a channel's noise for at least this many samples in
 // a row; a spike, a converter's glitch, for fewer.
-constexpr int kHeldSamples = 3;
-// The zero line the impact is looked for against: the record's first
-// samples, where every instrument starts at rest (few of them, so that a
-// blow struck at once still finds its zero line ahead of it).
+constexpr std::size_t kHeldSamples = 3;
+// The samples at each end of a record the level at rest is looked for in.
+// At the start few, so that a blow struck soon after the trigger still
+// finds it ahead of it; at the end more, as the pile comes to rest there.
 constexpr std::size_t kLeadSamples = 5;
+constexpr std::size_t kTailShare = 16;
 // An excursion held this many times the channel's sample-to-sample noise
 // is a blow: electrical noise, however wild, holds no excursion of twice
-// its own steps for three samples in a row.
+// its own steps for three samples in a row. The same many standard errors
+// mark a blow that stands out of its noise only over its whole pulse.
 constexpr double kStandsOut = 8.0;
 // The noise of the rest: the largest deviation from the zero line once the
 // largest 5 % are left out, so that a spike while at rest does not widen it.
 constexpr double kRestQuantile = 0.95;
 // How far from its level a channel's noise reaches: twice the rest's.
 constexpr double kNoiseBand = 2.0;
-// The rest is read only from this many samples or more.
+// A stretch is at rest when no sample of it lies further from its median
+// than this many sample-to-sample noises: a blow's rise or its last motion
+// lies far beyond, a converter's noise within.
+constexpr double kQuiet = 4.0;
+// The rest is read only from this many samples or more; the power of its
+// noise, which a soft blow is weighed against, from this many more.
 constexpr std::size_t kRestSamples = 4;
+constexpr std::size_t kRestReliable = 32;
 
 double QuantileOf(std::vector<double>& values, double q)
 {
@@ -131,116 +140,310 @@ double HeldFrom(std::span<const float> samples, std::size_t i, double zero)
 
 // The sample-to-sample noise of a curve: the median step between
 // neighbours (a blow's steps are few beside its rest), at least one step
-// of its coding.
-double StepNoise(std::span<const float> samples)
+// of its coding. A curve that holds one value over most of its samples (a
+// cable cut to zeros, a converter at rest that does not flicker) has no
+// step there: its noise is then what its other steps show, the least
+// quarter of them (the steps of a smooth blow are small near its top, a
+// noise's are not).
+double StepNoise(std::span<const float> samples, double step)
 {
     std::vector<double> steps;
+    std::vector<double> moves;
     steps.reserve(samples.size());
-    for (std::size_t i = 1; i < samples.size(); ++i)
-        steps.push_back(std::fabs(static_cast<double>(samples[i]) - static_cast<double>(samples[i - 1])));
-    return std::max(SampleResolution(samples), QuantileOf(steps, 0.5));
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        const double d = std::fabs(static_cast<double>(samples[i]) - static_cast<double>(samples[i - 1]));
+        steps.push_back(d);
+        if (d > 0.0)
+            moves.push_back(d);
+    }
+    const double median = QuantileOf(steps, 0.5);
+    return std::max({step, median, median > 0.0 ? 0.0 : QuantileOf(moves, 0.25)});
 }
 
-// How far above its own sample-to-sample noise a channel's largest held
-// excursion stands, and where it begins.
-struct ChannelBlow {
-    double strength = 0.0;
-    int onset = -1;
+// The median of a stretch, and whether the stretch is at rest around it.
+struct Stretch {
+    double level = 0.0;
+    double spread = 0.0; // the kRestQuantile deviation from the level
+    bool quiet = false;
 };
 
-ChannelBlow BlowOf(std::span<const float> samples)
+Stretch StretchOf(std::span<const float> samples, double noise)
 {
-    if (samples.size() < kHeldSamples || !AllFinite(samples))
-        return {};
-    const double zero = MedianOf(samples.first(std::min(kLeadSamples, samples.size())));
-    const double noise = StepNoise(samples);
-    double largest = 0.0;
-    for (std::size_t i = 0; i + kHeldSamples <= samples.size(); ++i)
-        largest = std::max(largest, HeldFrom(samples, i, zero));
-    if (!(noise > 0.0) || largest <= 0.0)
-        return {};
-    // The onset: the first sample from which the channel stays a tenth of
-    // its excursion (or beyond its noise) off the zero line, either way: a
-    // spike while at rest is not held, and an accelerometer's first lobe
-    // may be smaller than its second.
-    const double foot = std::max(kNoiseBand * noise, largest / 10.0);
-    std::size_t onset = 0;
-    while (onset + kHeldSamples <= samples.size() && HeldFrom(samples, onset, zero) <= foot)
-        ++onset;
-    return {largest / noise, static_cast<int>(onset)};
+    Stretch s;
+    if (samples.empty())
+        return s;
+    s.level = MedianOf(samples);
+    std::vector<double> deviations;
+    deviations.reserve(samples.size());
+    double widest = 0.0;
+    for (const float x : samples) {
+        const double d = std::fabs(static_cast<double>(x) - s.level);
+        deviations.push_back(d);
+        widest = std::max(widest, d);
+    }
+    s.spread = QuantileOf(deviations, kRestQuantile);
+    s.quiet = widest <= kQuiet * noise;
+    return s;
+}
+
+std::span<const float> TailOf(std::span<const float> samples)
+{
+    const std::size_t n = samples.size();
+    return samples.last(std::min(n, std::max(kRestSamples, n / kTailShare)));
 }
 
 } // namespace
 
-int BlowImpactIndex(std::span<const std::span<const float>> channels)
+namespace {
+
+std::atomic<bool> g_judgementOn{true};
+
+} // namespace
+
+void SetChannelJudgementOn(bool on)
 {
-    // The earliest onset among the channels that show a blow: every gauge
-    // and accelerometer that measured it starts with it.
-    int impact = -1;
-    for (const std::span<const float> samples : channels) {
-        const ChannelBlow blow = BlowOf(samples);
-        if (blow.strength >= kStandsOut && (impact < 0 || blow.onset < impact))
-            impact = blow.onset;
-    }
-    return impact;
+    g_judgementOn.store(on, std::memory_order_relaxed);
 }
 
-bool MeasuredTheBlow(std::span<const float> samples, int impact)
+bool ChannelJudgementOn()
+{
+    return g_judgementOn.load(std::memory_order_relaxed);
+}
+
+ChannelLook LookAt(std::span<const float> samples)
+{
+    ChannelLook look;
+    look.count = samples.size();
+    if (samples.empty())
+        return look;
+    if (!AllFinite(samples)) {
+        look.finite = false;
+        return look;
+    }
+    look.step = SampleResolution(samples);
+    look.noise = StepNoise(samples, look.step);
+    // The level at rest: the record's first samples where the instrument
+    // starts at rest, else its last ones where the pile came to rest (a
+    // record begun with the blow holds its pulse in its first samples).
+    const Stretch lead = StretchOf(samples.first(std::min(kLeadSamples, samples.size())), look.noise);
+    const Stretch tail = lead.quiet ? lead : StretchOf(TailOf(samples), look.noise);
+    look.zero = lead.quiet || tail.quiet ? tail.level : MedianOf(samples);
+    if (samples.size() < kHeldSamples || !(look.noise > 0.0))
+        return look;
+
+    double largest = 0.0;
+    for (std::size_t i = 0; i + kHeldSamples <= samples.size(); ++i)
+        largest = std::max(largest, HeldFrom(samples, i, look.zero));
+    if (largest <= 0.0)
+        return look;
+    look.strength = largest / look.noise;
+    // The excursion: the samples from which the channel stays a tenth of
+    // it (or beyond its noise) off the zero line, either way: a spike
+    // while at rest is not held, and an accelerometer's first lobe may be
+    // smaller than its second.
+    const double foot = std::max(kNoiseBand * look.noise, largest / 10.0);
+    std::size_t onset = 0;
+    while (onset + kHeldSamples <= samples.size() && HeldFrom(samples, onset, look.zero) <= foot)
+        ++onset;
+    std::size_t last = samples.size() - kHeldSamples;
+    while (last > onset && HeldFrom(samples, last, look.zero) <= foot)
+        --last;
+    look.end = static_cast<int>(std::min(samples.size(), last + kHeldSamples));
+    // An excursion that holds one level throughout (a jump to an offset,
+    // or, seen from the level it jumped to, the stretch before the jump) is
+    // no blow: a blow moves.
+    const auto [low, high] = std::minmax_element(samples.begin() + static_cast<std::ptrdiff_t>(onset),
+                                                 samples.begin() + look.end);
+    look.holdsLevel = static_cast<double>(*high) - static_cast<double>(*low) <= kNoiseBand * look.noise;
+    // Its rise begins where it left the noise around the zero line, before
+    // it reached a tenth of the excursion.
+    const double band = kNoiseBand * look.noise;
+    std::size_t departure = std::min(onset, samples.size());
+    while (departure > 0 && std::fabs(static_cast<double>(samples[departure - 1]) - look.zero) > band)
+        --departure;
+    look.departure = static_cast<int>(departure);
+    return look;
+}
+
+RecordBlow BlowOfRecord(std::span<const ChannelLook> looks)
+{
+    // Every gauge and accelerometer that measured the blow starts with it:
+    // the earliest start among those that stand out, to the last end.
+    RecordBlow blow;
+    for (const ChannelLook& look : looks) {
+        if (look.strength < kStandsOut || look.departure < 0 || look.holdsLevel)
+            continue;
+        if (blow.impact < 0 || look.departure < blow.impact)
+            blow.impact = look.departure;
+        blow.end = std::max(blow.end, look.end);
+    }
+    return blow;
+}
+
+int BlowImpactIndex(std::span<const std::span<const float>> channels)
+{
+    std::vector<ChannelLook> looks;
+    looks.reserve(channels.size());
+    for (const std::span<const float> samples : channels)
+        looks.push_back(LookAt(samples));
+    return BlowOfRecord(looks).impact;
+}
+
+namespace {
+
+// The distance of a sample from the nearer of the rest's level and the
+// level the channel holds after the impact: a dead channel sits on one or
+// the other (a jump between them is no blow), a blow leaves both.
+double OffBoth(float x, double zero, double level)
+{
+    const double v = static_cast<double>(x);
+    return std::min(std::fabs(v - zero), std::fabs(v - level));
+}
+
+// The mean and variance of the squares of the distances, the largest
+// `dropped` left out (a spike is no blow, nor a spike at rest its noise).
+struct Power {
+    double mean = 0.0;
+    double variance = 0.0;
+    std::size_t count = 0;
+};
+
+Power PowerOf(std::span<const float> samples, double zero, double level, std::size_t dropped)
+{
+    std::vector<double> squares;
+    squares.reserve(samples.size());
+    for (const float x : samples) {
+        const double d = OffBoth(x, zero, level);
+        squares.push_back(d * d);
+    }
+    Power p;
+    if (squares.size() <= dropped)
+        return p;
+    const std::size_t kept = squares.size() - dropped;
+    std::nth_element(squares.begin(), squares.begin() + static_cast<std::ptrdiff_t>(kept - 1), squares.end());
+    double sum = 0.0;
+    for (std::size_t i = 0; i < kept; ++i)
+        sum += squares[i];
+    p.count = kept;
+    p.mean = sum / static_cast<double>(kept);
+    double spread = 0.0;
+    for (std::size_t i = 0; i < kept; ++i)
+        spread += (squares[i] - p.mean) * (squares[i] - p.mean);
+    p.variance = kept > 1 ? spread / static_cast<double>(kept - 1) : 0.0;
+    return p;
+}
+
+} // namespace
+
+bool MeasuredTheBlow(std::span<const float> samples, const ChannelLook& look, RecordBlow blow)
 {
     if (samples.empty())
         return false;
-    if (!AllFinite(samples))
+    if (!look.finite)
         return true;
-    if (impact < 0)
+    if (blow.impact < 0)
         return false;
     const std::size_t n = samples.size();
-    const std::size_t from = std::min(static_cast<std::size_t>(impact), n);
+    const std::size_t from = std::min(static_cast<std::size_t>(blow.impact), n);
     if (n - from < kHeldSamples)
         return false;
+    const std::span<const float> after = samples.subspan(from);
+    const double level = MedianOf(after);
 
-    // The noise of the rest before the impact, at least the channel's
-    // sample-to-sample noise (where the rest is too short to read it) and
-    // one step of the coding (a converter at rest may not flicker at all).
-    double noise = StepNoise(samples);
-    if (from >= kRestSamples) {
-        const std::span<const float> rest = samples.first(from);
-        const double zero = MedianOf(rest);
-        std::vector<double> deviations;
-        deviations.reserve(rest.size());
-        for (const float x : rest)
-            deviations.push_back(std::fabs(static_cast<double>(x) - zero));
-        noise = std::max(noise, QuantileOf(deviations, kRestQuantile));
+    // The rest: the samples before the impact; where the record begins
+    // with the blow, its end when that is at rest. Else nothing of the
+    // record tells the rest: the zero line is the level the channel holds,
+    // its noise its own steps and coding.
+    // A few samples before the impact tell the rest less than the end at
+    // rest does.
+    std::span<const float> rest;
+    Stretch still{level, 0.0, false};
+    const Stretch tail = from < kRestReliable ? StretchOf(TailOf(samples), look.noise) : Stretch{};
+    if (from >= kRestReliable || (!tail.quiet && from >= kRestSamples)) {
+        rest = samples.first(from);
+        still = StretchOf(rest, look.noise);
+    } else if (tail.quiet) {
+        rest = TailOf(samples);
+        still = tail;
     }
+    const double zero = still.level;
+    const double noise = std::max(look.noise, still.spread);
     const double band = kNoiseBand * noise;
 
     // From the impact on: around the one level the channel mostly holds
     // (its zero line, or the level a dead channel jumped to), a blow leaves
     // the band for longer than a spike. A channel that jumps to its level a
-    // few samples after the impact found on its partners leaves the band
-    // only for that transition, at the very start.
-    const std::span<const float> after = samples.subspan(from);
-    const double level = MedianOf(after);
+    // few samples after the impact found on its partners leaves it only
+    // for that transition, at the very start, still at its rest's level or
+    // holding one level of its own; a pulse there moves.
     const std::size_t transition = std::max<std::size_t>(kHeldSamples, n / 128);
     std::size_t run = 0;
+    bool atRest = true;
+    double low = 0.0;
+    double high = 0.0;
     for (std::size_t i = 0; i <= after.size(); ++i) {
-        const bool beyond = i < after.size() && std::fabs(static_cast<double>(after[i]) - level) > band;
-        if (beyond) {
+        const double x = i < after.size() ? static_cast<double>(after[i]) : level;
+        if (std::fabs(x - level) > band) {
+            low = run == 0 ? x : std::min(low, x);
+            high = run == 0 ? x : std::max(high, x);
             ++run;
+            atRest = atRest && std::fabs(x - zero) <= band;
             continue;
         }
         const std::size_t start = i - run;
         const bool spike = run < kHeldSamples;
-        const bool jump = start == 0 && run <= transition;
+        const bool jump = start == 0 && run <= transition && (atRest || high - low <= band);
         if (run > 0 && !spike && !jump)
             return true;
         run = 0;
+        atRest = true;
     }
-    return false;
+
+    // A soft blow in wide noise may leave the band on no three samples in
+    // a row, yet its pulse stands out of the noise by its power over the
+    // whole blow, as the rest's samples tell that noise.
+    if (rest.size() < kRestReliable)
+        return false;
+    const std::size_t to = blow.end > blow.impact ? std::min(n, static_cast<std::size_t>(blow.end)) : n;
+    if (to <= from + kHeldSamples)
+        return false;
+    const Power quiet = PowerOf(rest, zero, level, rest.size() - static_cast<std::size_t>(
+                                                          kRestQuantile * static_cast<double>(rest.size())));
+    const Power pulse = PowerOf(samples.subspan(from, to - from), zero, level, kHeldSamples - 1);
+    // The coding step bounds how still a rest can be.
+    const double step = look.step;
+    const double variance = std::max(quiet.variance, step * step * step * step);
+    const double error = std::sqrt(variance * (1.0 / static_cast<double>(pulse.count)
+                                               + 1.0 / static_cast<double>(quiet.count)));
+    return pulse.mean - quiet.mean > kStandsOut * error;
+}
+
+bool MeasuredTheBlow(std::span<const float> samples, int impact)
+{
+    return MeasuredTheBlow(samples, LookAt(samples), {impact, -1});
+}
+
+std::vector<bool> MeasuredChannels(std::span<const std::span<const float>> channels)
+{
+    std::vector<ChannelLook> looks;
+    looks.reserve(channels.size());
+    for (const std::span<const float> samples : channels)
+        looks.push_back(LookAt(samples));
+    const RecordBlow blow = BlowOfRecord(looks);
+    std::vector<bool> measured;
+    measured.reserve(channels.size());
+    for (std::size_t k = 0; k < channels.size(); ++k)
+        measured.push_back(MeasuredTheBlow(channels[k], looks[k], blow));
+    return measured;
 }
 
 bool RecordedNothing(std::span<const float> samples, std::span<const std::span<const float>> record)
 {
-    return !MeasuredTheBlow(samples, BlowImpactIndex(record));
+    std::vector<ChannelLook> looks;
+    looks.reserve(record.size());
+    for (const std::span<const float> other : record)
+        looks.push_back(LookAt(other));
+    return !MeasuredTheBlow(samples, LookAt(samples), BlowOfRecord(looks));
 }
 
 bool RecordedNothing(std::span<const float> samples)

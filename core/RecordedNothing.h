@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -32,19 +33,60 @@
 // no samples or a sample that is no finite number.
 double SampleResolution(std::span<const float> samples);
 
-// The sample at which the blow strikes a record's channels: the onset of
-// the channel whose excursion, held over several samples, stands highest
-// above its own noise. -1 when no channel leaves its noise.
+// What a channel's samples show of themselves, worked once for every
+// question the record asks of them: the coding's step and the noise from
+// sample to sample, the level it holds at rest, and its largest excursion
+// held over several samples, where that begins and ends.
+struct ChannelLook {
+    std::size_t count = 0;
+    bool finite = true;      // every sample a finite number
+    double step = 0.0;       // of the coding (SampleResolution)
+    double noise = 0.0;      // sample-to-sample noise, at least one coding step
+    double zero = 0.0;       // the level at rest: at the start, else at the end
+    double strength = 0.0;   // largest held excursion / noise
+    int departure = -1;      // where the excursion leaves the noise around zero
+    int end = -1;            // the sample after the excursion's last held one
+    bool holdsLevel = false; // the excursion holds one level: a jump, no blow
+};
+ChannelLook LookAt(std::span<const float> samples);
+
+// The blow in a record: from the first sample on which any channel that
+// stands out of its noise leaves its rest (the impact) to the sample after
+// the last on which one of them is still held off it. impact -1 when no
+// channel leaves its noise.
+struct RecordBlow {
+    int impact = -1;
+    int end = -1;
+};
+RecordBlow BlowOfRecord(std::span<const ChannelLook> looks);
+
+// The sample at which the blow strikes a record's channels
+// (BlowOfRecord(...).impact of their looks).
 int BlowImpactIndex(std::span<const std::span<const float>> channels);
 
-// Whether a channel's samples measured the blow that struck at impact (a
-// record's BlowImpactIndex): its zero line and noise are read where the
-// record is at rest, before the impact; from the impact on it must leave
-// its noise around one level for longer than a spike. False for no samples
-// and, with impact -1 (no channel of the record left its noise), for every
-// channel. Samples that are no finite numbers count as measured: the
-// readers refuse those with their own reason.
+// Whether a channel's samples measured the blow of its record. Its zero
+// line and noise are read where the record is at rest: before the impact,
+// or, where the record begins with the blow, at its end when that is at
+// rest; else only its own steps and coding tell the noise, never samples
+// of the pulse. From the impact on it must leave its noise around one
+// level for longer than a spike, or stand out of it over the whole blow
+// by the statistics of its samples (a soft blow in wide noise). False for
+// no samples and, with no impact, for every channel. Samples that are no
+// finite numbers count as measured: the readers refuse those with their
+// own reason.
+bool MeasuredTheBlow(std::span<const float> samples, const ChannelLook& look, RecordBlow blow);
+// The same with the blow's end unknown: the judgement reads to the end of
+// the record.
 bool MeasuredTheBlow(std::span<const float> samples, int impact);
+
+// The benchmark of a drive weighs the judgement by running the drive with
+// it and without it; nothing else turns it off. Off, no channel's samples
+// are looked at and every channel with samples counts as measured.
+void SetChannelJudgementOn(bool on);
+bool ChannelJudgementOn();
+
+// Every channel of a record judged: whether each measured the blow.
+std::vector<bool> MeasuredChannels(std::span<const std::span<const float>> channels);
 
 // One curve judged alone (a stored force or ZV): the blow's impact read
 // from the curves given with it.

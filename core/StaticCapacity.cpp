@@ -92,6 +92,25 @@ std::string RmxAtLeastNote(float scannedMs, float fullMs, bool chinese)
            " ms scan past t1 and t2, so RMX is at least the value shown.";
 }
 
+std::string NoAutoResistanceNote(bool rauNone, bool ra2None, float searchedMs, bool chinese)
+{
+    if (!rauNone && !ra2None)
+        return {};
+    const std::string searched = Milliseconds(searchedMs);
+    const std::string which = rauNone && ra2None ? (chinese ? "RAU、RA2" : "RAU and RA2") : rauNone ? "RAU" : "RA2";
+    if (chinese)
+        return which + " \u2014：记录在自 t1 起搜索 " + searched +
+               " ms 后结束，其间下行波与 2L/c 后的上行波未相遇，故无此值。";
+    return which + " \u2014: the record ends " + searched +
+           " ms into the search from t1, before the waves down and up 2L/c later meet, so " +
+           (rauNone && ra2None ? "they have" : "it has") + " no value.";
+}
+
+std::string ValueOrNone(bool none, const std::string& shown)
+{
+    return none ? std::string(kNoValueMark) : shown;
+}
+
 std::string RmxAtLeastBrief(bool chinese)
 {
     return chinese ? "\u2265 记录截短了 RMX 的搜索，RMX 至少为此值"

@@ -47,6 +47,16 @@ bool IsMarkedAtLeast(const std::string& shown);
 // stands under them).
 std::string RmxAtLeastNote(float scannedMs, float fullMs, bool chinese);
 std::string RmxAtLeastBrief(bool chinese);
+
+// RAU and RA2 are read at the first sample from t1 on where the waves meet
+// 2L/c apart; a record that ends before they meet holds no such sample,
+// and the value is none, shown as a dash with this note (0.00 would read
+// as a capacity of nothing). searchedMs: from t1 to the last sample the
+// record let the search reach.
+inline constexpr const char* kNoValueMark = "\u2014";
+std::string NoAutoResistanceNote(bool rauNone, bool ra2None, float searchedMs, bool chinese);
+// A value, or the dash where it is none.
+std::string ValueOrNone(bool none, const std::string& shown);
 // The note of a driving table whose blows' RMX scans the record cut short:
 // the blows by number and the span scanned (the shortest and the longest
 // where they differ). Empty where no blow's scan was cut.

@@ -204,7 +204,8 @@ void FillReportValues(const CTestInfo& info, const TestParamBlock& params, const
         Fixed(calc.GetEnergySeries().PeakValue() / 1000.0f, 2),
         Fixed(calc.GetBeta(), 2),
         CapacityText(calc.CalcRMN(-1.0f, -1.0f, -1.0f) * force)};
-    item.m_strRau = Fixed(calc.CalcRAU() * force, 2);
+    const CCaseCalc::AutoScan rau = calc.CalcAutoResistanceScan(0);
+    item.m_strRau = ValueOrNone(rau.none, Fixed(rau.value * force, 2));
     item.m_strClass = MathOperation::ToRomanText(calc.GetIntegrityClass());
 }
 
@@ -278,6 +279,8 @@ std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCa
     });
     const bool atLeast = any([](const ShownCaseValue& v) { return IsMarkedAtLeast(v.text); });
     const bool set = any([](const ShownCaseValue& v) { return v.kind == ShownCaseValue::Kind::Set; });
+    // RAU or RA2 shown as none: the dash.
+    const bool autoShown = any([](const ShownCaseValue& v) { return v.text == kNoValueMark; });
     const DriftNotice notice = FindDriftNotice(record, calc);
     std::vector<std::string> notes;
     // Every value is read from the channels that measured the blow: one
@@ -293,6 +296,14 @@ std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCa
     // The scan is cut short by the record alike at every Jc of the table.
     if (const CCaseCalc::RmxScan rmx = calc.CalcRMXScan(-1.0f, -1.0f, -1.0f); atLeast && rmx.cut)
         notes.push_back(RmxAtLeastNote(rmx.scannedMs, rmx.fullMs, chinese));
+    // RAU and RA2 of a record that ends before the waves meet are none.
+    const CCaseCalc::AutoScan rau = calc.CalcAutoResistanceScan(0);
+    const CCaseCalc::AutoScan ra2 = calc.CalcAutoResistanceScan(1);
+    if (std::string noAuto =
+            NoAutoResistanceNote(rau.none && autoShown, ra2.none && autoShown,
+                                 std::max(rau.searchedMs, ra2.searchedMs), chinese);
+        !noAuto.empty())
+        notes.push_back(std::move(noAuto));
     // Every CASE value is read from ZV: a record whose drift correction
     // moved it far says so under them.
     std::string drift = DriftNoticeText(notice, chinese);

@@ -61,11 +61,12 @@ std::vector<float> PulseToRest(float a, int start, int count, float offset = 0.0
     return v;
 }
 
-// The velocity the samples integrate to as measured, m/s.
+// The velocity the samples integrate to as measured, m/s: every sample's
+// acceleration up to and including i, the first one's too.
 double MeasuredVelocity(const std::vector<float>& raw, int i)
 {
     double sum = 0.0;
-    for (int k = 1; k <= i; ++k)
+    for (int k = 0; k <= i; ++k)
         sum += static_cast<double>(raw[static_cast<std::size_t>(k)]);
     return sum * static_cast<double>(kDt) / 1000.0;
 }

@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -112,14 +113,14 @@ std::vector<float> WithNoise(std::vector<float> x, std::uint32_t seed)
     return x;
 }
 
-std::vector<float> LiveStrain()
+std::vector<float> LiveStrain(int impact = kImpact)
 {
-    return WithNoise(Blow(1500.0f, kImpact), 3);
+    return WithNoise(Blow(1500.0f, impact), 3);
 }
 
-std::vector<float> LiveAcceleration()
+std::vector<float> LiveAcceleration(int impact = kImpact)
 {
-    const std::vector<float> v = Blow(6000.0f, kImpact);
+    const std::vector<float> v = Blow(6000.0f, impact);
     std::vector<float> a(kN, 0.0f);
     for (std::size_t i = 1; i < a.size(); ++i)
         a[i] = (v[i] - v[i - 1]);
@@ -159,29 +160,33 @@ constexpr Slot kSlots[] = {{"e1", true, 0}, {"e2", true, 1}, {"A1", false, 0}, {
 
 // Each shape a field channel takes, in each slot of a blow whose other
 // channels are live: the record says whether it measured the blow, judged
-// on its own noise at rest before the impact the live ones show. The live
-// ones stay measured whatever their partner holds.
+// on its own noise at rest before the impact the live ones show, or, where
+// the blow strikes within the record's first samples, at rest at its end.
+// The live ones stay measured whatever their partner holds.
 TEST(RecordedNothingTest, EveryShapeInEverySlotIsJudgedByTheBlowItShows)
 {
-    const std::vector<float> strain = LiveStrain();
-    const std::vector<float> accel = LiveAcceleration();
-    for (const channelshapes::Shape& shape : channelshapes::Shapes()) {
-        for (const Slot& slot : kSlots) {
-            SCOPED_TRACE(std::string(shape.name) + " as " + slot.name);
-            const std::vector<float>& partner = slot.strain ? strain : accel;
-            const std::vector<float> shaped = shape.make({partner, kImpact, 1.0f});
-            std::array<const std::vector<float>*, 4> channels = {&strain, &strain, &accel, &accel};
-            channels[static_cast<std::size_t>((slot.strain ? 0 : 2) + slot.channel)] = &shaped;
-            const TwoPairBlow blow(channels[0], channels[1], channels[2], channels[3]);
-            for (int k = 0; k < 2; ++k) {
-                const bool isShaped = k == slot.channel;
-                const CChannelBase& s = *blow.record->GetStrainChannel(k);
-                const CChannelBase& a = *blow.record->GetAccelChannel(k);
-                const CChannelBase& judged = slot.strain ? s : a;
-                const CChannelBase& other = slot.strain ? a : s;
-                EXPECT_EQ(judged.IsMeasured(), isShaped ? shape.measured : true) << k;
-                EXPECT_EQ(judged.RecordedNothing(), isShaped && !shape.measured) << k;
-                EXPECT_TRUE(other.IsMeasured()) << k;
+    for (const int impact : {kImpact, 0, 1, 2, 3, 12}) {
+        const std::vector<float> strain = LiveStrain(impact);
+        const std::vector<float> accel = LiveAcceleration(impact);
+        for (const channelshapes::Shape& shape : channelshapes::Shapes()) {
+            for (const Slot& slot : kSlots) {
+                SCOPED_TRACE(std::string(shape.name) + " as " + slot.name + ", the blow at sample "
+                             + std::to_string(impact));
+                const std::vector<float>& partner = slot.strain ? strain : accel;
+                const std::vector<float> shaped = shape.make({partner, impact, 1.0f});
+                std::array<const std::vector<float>*, 4> channels = {&strain, &strain, &accel, &accel};
+                channels[static_cast<std::size_t>((slot.strain ? 0 : 2) + slot.channel)] = &shaped;
+                const TwoPairBlow blow(channels[0], channels[1], channels[2], channels[3]);
+                for (int k = 0; k < 2; ++k) {
+                    const bool isShaped = k == slot.channel;
+                    const CChannelBase& s = *blow.record->GetStrainChannel(k);
+                    const CChannelBase& a = *blow.record->GetAccelChannel(k);
+                    const CChannelBase& judged = slot.strain ? s : a;
+                    const CChannelBase& other = slot.strain ? a : s;
+                    EXPECT_EQ(judged.IsMeasured(), isShaped ? shape.measured : true) << k;
+                    EXPECT_EQ(judged.RecordedNothing(), isShaped && !shape.measured) << k;
+                    EXPECT_TRUE(other.IsMeasured()) << k;
+                }
             }
         }
     }
@@ -231,6 +236,96 @@ TEST(RecordedNothingTest, ADeadSecondChannelLeavesTheBlowOfTheLiveOne)
             const DriftNotice notice = FindDriftNotice(*blow.record, *calc);
             EXPECT_FLOAT_EQ(notice.setMovedAtEnd, absentNotice.setMovedAtEnd);
             EXPECT_FLOAT_EQ(notice.zvMoved, absentNotice.zvMoved);
+        }
+    }
+}
+
+namespace {
+
+// A pulse of 2,000 counts, width samples long, with a count of noise
+// either way: rising in one sample (the top at once, then falling) or over
+// several (a half sine). Its first sample `into` samples into the pulse
+// lies at `at` in a record of kN samples.
+std::vector<float> Pulse(int width, bool oneSampleRise, int at, int into, std::uint32_t seed)
+{
+    std::vector<float> x(kN, 0.0f);
+    for (int k = into; k < width; ++k) {
+        const int i = at + k - into;
+        if (i >= kN)
+            break;
+        const float phase = std::numbers::pi_v<float> * static_cast<float>(k) / static_cast<float>(width);
+        x[static_cast<std::size_t>(i)] = 2000.0f * (oneSampleRise ? std::cos(phase / 2.0f) : std::sin(phase));
+    }
+    return WithNoise(x, seed);
+}
+
+} // namespace
+
+// A channel that measured its blow is live wherever the record begins: 0
+// to 12 samples before a rise in one sample or over several, and a record
+// that begins 10, 30 or 60 % into the pulse, whatever the pulse's width,
+// judged alone (a stored curve) and with a partner that measured it too.
+// Nothing before such an impact tells the rest, and no sample of the pulse
+// may stand in for it.
+TEST(RecordedNothingTest, APulseIsLiveWhereverTheRecordBegins)
+{
+    std::uint32_t seed = 100;
+    for (const int width : {10, 16, 25, 40, 80, 160, 300}) {
+        for (const bool oneSample : {true, false}) {
+            struct Start {
+                int at;
+                int percentInto;
+            };
+            std::vector<Start> starts;
+            for (const int before : {0, 1, 2, 3, 5, 8, 12, 150})
+                starts.push_back({before, 0});
+            for (const int percent : {10, 30, 60})
+                starts.push_back({0, percent});
+            for (const Start& start : starts) {
+                const int into = width * start.percentInto / 100;
+                SCOPED_TRACE("width " + std::to_string(width) + (oneSample ? ", one-sample rise" : ", gradual rise")
+                             + ", " + std::to_string(start.at) + " samples before it, the record beginning "
+                             + std::to_string(start.percentInto) + " % into it");
+                const std::vector<float> x = Pulse(width, oneSample, start.at, into, ++seed);
+                EXPECT_FALSE(RecordedNothing(x));
+                const std::vector<float> partner = Pulse(width, oneSample, start.at, into, ++seed);
+                const std::span<const float> record[] = {x, partner};
+                EXPECT_EQ(MeasuredChannels(record), (std::vector<bool>{true, true}));
+            }
+        }
+    }
+}
+
+// A soft blow, 60 counts on both gauges, with noise of ±30 counts on e1
+// (on both, in the last column): the blow stands out of that noise over
+// its whole pulse though hardly a sample of it does, and e1 is live in
+// every noise draw, wherever the blow strikes. A gauge of that noise alone
+// stays dead in every draw.
+TEST(RecordedNothingTest, ASoftBlowInWideNoiseIsLiveAndTheNoiseAloneIsNot)
+{
+    for (const int impact : {kImpact, 0, 2, 12}) {
+        const std::vector<float> accel = LiveAcceleration(impact);
+        const std::vector<float> soft = WithNoise(Blow(60.0f, impact), 7);
+        for (std::uint32_t draw = 1; draw <= 12; ++draw) {
+            SCOPED_TRACE("the blow at sample " + std::to_string(impact) + ", noise draw " + std::to_string(draw));
+            channelshapes::Noise noise(draw * 7919u);
+            std::vector<float> noisy = Blow(60.0f, impact);
+            std::vector<float> noiseAlone(kN);
+            std::vector<float> otherNoisy = Blow(60.0f, impact);
+            for (std::size_t i = 0; i < noisy.size(); ++i) {
+                noisy[i] = std::round(noisy[i]) + static_cast<float>(noise.Next(-30, 30, false));
+                noiseAlone[i] = static_cast<float>(noise.Next(-30, 30, false));
+                otherNoisy[i] = std::round(otherNoisy[i]) + static_cast<float>(noise.Next(-30, 30, false));
+            }
+            const TwoPairBlow one(&noisy, &soft, &accel, &accel);
+            EXPECT_TRUE(one.record->GetStrainChannel(0)->IsMeasured());
+            EXPECT_TRUE(one.record->GetStrainChannel(1)->IsMeasured());
+            const TwoPairBlow both(&noisy, &otherNoisy, &accel, &accel);
+            EXPECT_TRUE(both.record->GetStrainChannel(0)->IsMeasured());
+            EXPECT_TRUE(both.record->GetStrainChannel(1)->IsMeasured());
+            const TwoPairBlow dead(&noiseAlone, &soft, &accel, &accel);
+            EXPECT_TRUE(dead.record->GetStrainChannel(0)->RecordedNothing());
+            EXPECT_TRUE(dead.record->GetStrainChannel(1)->IsMeasured());
         }
     }
 }

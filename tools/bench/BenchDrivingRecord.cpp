@@ -8,10 +8,12 @@
 #include "DrivingRecordJob.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
+#include "RecordedNothing.h"
 #include "TestPaths.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -57,5 +59,49 @@ void BM_DrivingRecord(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_DrivingRecord)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A drive of 2,001 blows worked with the judgement of which channels
+// measured each blow and without it (every channel taken as measured, as
+// before there was one), side by side in one run: the judgement should
+// cost no more than a tenth of the drive. The counter "judgement_share"
+// of the judged run is its time over the unjudged one's, less 1.
+double g_unjudgedSeconds = 0.0;
+
+void BM_DrivingJudgement(benchmark::State& state)
+{
+    InitGlobalTables();
+    const bool judged = state.range(0) != 0;
+    constexpr int kBlows = 2001;
+    const std::string path = MakeRecord(kBlows);
+    SetChannelJudgementOn(judged);
+    auto frame = std::make_unique<FrameState>();
+    if (path.empty() || !frame->OpenDataFile(path)) {
+        SetChannelJudgementOn(true);
+        state.SkipWithError("the record could not be made");
+        return;
+    }
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        DrivingRecordJob job(*frame);
+        const bool done = job.Run();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(done);
+        if (!done || static_cast<int>(job.Values().size()) != kBlows) {
+            state.SkipWithError("not every blow was computed");
+            break;
+        }
+    }
+    SetChannelJudgementOn(true);
+    const double perRun = state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0.0;
+    if (!judged)
+        g_unjudgedSeconds = perRun;
+    else if (g_unjudgedSeconds > 0.0)
+        state.counters["judgement_share"] = perRun / g_unjudgedSeconds - 1.0;
+    state.SetItemsProcessed(state.iterations() * kBlows);
+    std::filesystem::remove(path);
+}
+// Unjudged first, so that the judged run can say its share.
+BENCHMARK(BM_DrivingJudgement)->ArgName("judged")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,9 +12,11 @@
 #include "PileParamCheck.h"
 #include "StaticCapacity.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -110,8 +112,19 @@ void WriteCaseValues(const CCaseCalc& calc, const std::string& method, JsonWrite
     json.Member("RMX_text", AtLeastText(rmx.cut, FormatFixed2(rmx.value)));
     json.Member("RMX_note", rmx.cut ? RmxAtLeastNote(rmx.scannedMs, rmx.fullMs, false) : std::string());
     json.Member("RSU", calc.CalcRSU());
-    json.Member("RAU", calc.CalcRAU());
-    json.Member("RA2", calc.CalcRA2());
+    // RAU and RA2 of a record that ends before the waves meet are none.
+    const CCaseCalc::AutoScan rau = calc.CalcAutoResistanceScan(0);
+    const CCaseCalc::AutoScan ra2 = calc.CalcAutoResistanceScan(1);
+    for (const auto& [name, scan] : {std::pair{"RAU", rau}, std::pair{"RA2", ra2}}) {
+        if (scan.none) {
+            json.Key(name);
+            json.Null();
+        } else {
+            json.Member(name, scan.value);
+        }
+    }
+    json.Member("RAU_RA2_note",
+                NoAutoResistanceNote(rau.none, ra2.none, std::max(rau.searchedMs, ra2.searchedMs), false));
     json.Member("RSW", calc.CalcRSW());
     json.Member("RMN", calc.CalcRMN());
     json.Member("CFB", calc.CalcCFB());
