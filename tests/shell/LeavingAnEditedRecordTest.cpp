@@ -97,6 +97,22 @@ TEST_F(LeavingAnEditedRecordTest, ACommandThatChangesNothingIsNotAskedAbout)
              RunFrameCommand(f, kWaveMoveUp);
              RunFrameCommand(f, kWaveMoveDown);
          }},
+        // A rotation and its inverse about the same time: added and taken
+        // away again in floats, the ramp left the curve a rounding off.
+        {"Rotate Up, then Rotate Down",
+         [](CMainFrame& f) {
+             ChooseA1(f);
+             RunFrameCommand(f, kWaveRotateUp);
+             RunFrameCommand(f, kWaveRotateUp);
+             RunFrameCommand(f, kWaveRotateDown);
+             RunFrameCommand(f, kWaveRotateDown);
+         }},
+        {"a CASE curve rotated up, then down",
+         [](CMainFrame& f) {
+             EnterCase(f);
+             RunFrameCommand(f, kForceRotateUp);
+             RunFrameCommand(f, kForceRotateDown);
+         }},
         {"a CASE curve moved up, then down",
          [](CMainFrame& f) {
              EnterCase(f);
