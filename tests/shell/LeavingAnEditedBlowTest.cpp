@@ -12,6 +12,8 @@
 // file it names, which reopens with blow 1 as the window showed it.
 #include "LeavingAnEditedRecord.h"
 
+#include "CEditListCtrl.h"
+#include "CPilingDrivingView.h"
 #include "CTreeCtrlBT.h"
 #include "DesktopOpen.h"
 #include "LocalPath.h"
@@ -235,3 +237,97 @@ INSTANTIATE_TEST_SUITE_P(Leaving, LeavingAnEditedBlowTest,
                                  return std::string("SpreadsheetExport");
                              }
                          });
+
+namespace {
+
+class EditedBlowsInTheMonitorTest : public LeavingAnEditedRecordTest {
+protected:
+    // The values the monitor's blow table shows for blow 1 (CSX to ETR):
+    // Pile Driving Mode chosen, then the group of blow 1 clicked.
+    std::string MonitorRowOfBlow1(CMainFrame& frame)
+    {
+        RunFrameCommand(frame, kPileDrivingMode);
+        EXPECT_EQ(frame.frameState().GetFunctionMode(), FrameState::ModePileDriving);
+        auto* view = dynamic_cast<CPilingDrivingView*>(frame.GetFunctionView(FrameState::ModePileDriving));
+        CEditListCtrl* groups = view->GroupTable();
+        CEditListCtrl* blows = view->BlowTable();
+        for (int row = 0; row < groups->rowCount(); ++row) {
+            groups->scrollToItem(groups->item(row, 0));
+            QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
+                              groups->visualRect(groups->model()->index(row, 0)).center());
+            for (int r = 1; r < blows->rowCount(); ++r) {
+                if (blows->item(r, 1)->text() != QStringLiteral("1"))
+                    continue;
+                QStringList values;
+                for (int c = 3; c <= 10; ++c)
+                    values << blows->item(r, c)->text();
+                return values.join(QLatin1Char(' ')).toStdString();
+            }
+        }
+        ADD_FAILURE() << "no group holds blow 1";
+        return {};
+    }
+};
+
+} // namespace
+
+// The monitor works every blow as the record holds it. Blow 1's A1 moved up
+// three times and blow 1 left for blow 2: the monitor shows blow 1 with the
+// edit, the values the record saved with it (Save As VMDX) shows when it is
+// opened again, not those of the file the window opened. Blow 1 restored
+// afterwards: the monitor shows the file's values again, nothing of the edit
+// dropped.
+TEST_F(EditedBlowsInTheMonitorTest, TheMonitorShowsEveryBlowAsTheRecordHoldsIt)
+{
+    FileDialogAnswer dialog([this](FileDialogs::Request& request) { return Kept(request); });
+    std::string asFiled;
+    {
+        auto frame = MakeFrame();
+        frame->show();
+        ASSERT_TRUE(frame->OpenDataFile(Record()));
+        asFiled = MonitorRowOfBlow1(*frame);
+        Engineer none(QMessageBox::Cancel);
+        frame->close();
+    }
+    auto frame = MakeFrame();
+    frame->show();
+    ASSERT_TRUE(frame->OpenDataFile(Record()));
+    ChooseA1(*frame);
+    for (int k = 0; k < 3; ++k)
+        RunFrameCommand(*frame, kWaveMoveUp);
+    ClickBlow(*frame, 2);
+    ASSERT_EQ(frame->frameState().GetCurrentBlow(), 2);
+    const std::string edited = MonitorRowOfBlow1(*frame);
+    EXPECT_NE(edited, asFiled) << "the monitor shows blow 1 without its edit";
+    {
+        Engineer engineer(QMessageBox::Cancel);
+        RunFrameCommand(*frame, kSaveAsVmdx);
+    }
+    {
+        auto reopened = MakeFrame();
+        reopened->show();
+        ASSERT_TRUE(reopened->OpenDataFile(Saved()));
+        EXPECT_EQ(MonitorRowOfBlow1(*reopened), edited) << "the saved record shows other values";
+        Engineer none(QMessageBox::Cancel);
+        reopened->close();
+    }
+
+    // The same record left unsaved, blow 1 restored in the original waves.
+    auto again = MakeFrame();
+    again->show();
+    ASSERT_TRUE(again->OpenDataFile(Record()));
+    ChooseA1(*again);
+    for (int k = 0; k < 3; ++k)
+        RunFrameCommand(*again, kWaveMoveUp);
+    ClickBlow(*again, 2);
+    ASSERT_EQ(MonitorRowOfBlow1(*again), edited);
+    RunFrameCommand(*again, kOriginalWave);
+    ClickBlow(*again, 1);
+    ChooseA1(*again);
+    RunFrameCommand(*again, kWaveRestore);
+    ClickBlow(*again, 2);
+    EXPECT_EQ(MonitorRowOfBlow1(*again), asFiled) << "the monitor kept values of an edit undone";
+    Engineer engineer(QMessageBox::Cancel);
+    EXPECT_TRUE(again->close());
+    EXPECT_TRUE(engineer.Questions().empty()) << "an edit undone was asked about";
+}
