@@ -247,3 +247,33 @@ std::vector<float> CAccelChannel::GetDriftDisplacementRemoved() const
     }
     return removed;
 }
+
+void CAccelChannel::TakeStateOf(const CAccelChannel& other)
+{
+    if (this == &other)
+        return;
+    CChannelBase::operator=(other);
+    m_Scaled = other.m_Scaled;
+    m_Sum = other.m_Sum;
+    m_IntegratedFrom = other.m_IntegratedFrom;
+    m_Corrected = other.m_Corrected;
+    m_Accel = other.m_Accel;
+    m_Velocity = other.m_Velocity;
+    m_Displacement = other.m_Displacement;
+    m_Zv = other.m_Zv;
+    m_bTailAtRest = other.m_bTailAtRest;
+    m_bEndsBeforeRest = other.m_bEndsBeforeRest;
+    m_nOffsetFrom = other.m_nOffsetFrom;
+    m_fLoadedRatio = other.m_fLoadedRatio;
+    m_AccelDriftRemoved = other.m_AccelDriftRemoved;
+    m_IntegratedRemoved = other.m_IntegratedRemoved;
+    m_SumMoved = other.m_SumMoved;
+    m_AccelAdjust = other.m_AccelAdjust;
+    m_AccelAdjust.SetOutput(m_Scaled.data());
+    m_VelAdjust = other.m_VelAdjust;
+    m_VelAdjust.SetOutput(m_Sum.data());
+    m_AccelRef.SetLike(other.m_AccelRef, m_Accel.data(), &m_AccelAdjust);
+    m_VelRef.SetLike(other.m_VelRef, m_Velocity.data(), &m_VelAdjust);
+    m_DispRef.SetLike(other.m_DispRef, m_Displacement.data(), nullptr);
+    m_ZvRef.SetLike(other.m_ZvRef, m_Zv.data(), &m_VelAdjust);
+}

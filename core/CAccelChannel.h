@@ -59,6 +59,10 @@ public:
     void Rescale();
     // Carries an edit of the velocity (the running sum) into the acceleration.
     void ApplyVelocityEdit();
+    // Becomes the very state of other: its curves, its drift correction and
+    // its two adjusters with the edits and what they started from, over
+    // this channel's own arrays.
+    void TakeStateOf(const CAccelChannel& other);
 
     CCurveRef* GetAccelCurve() { return &m_AccelRef; }
     CCurveRef* GetVelocityCurve() { return &m_VelRef; }

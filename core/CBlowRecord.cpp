@@ -166,6 +166,34 @@ CBlowRecord& CBlowRecord::operator=(const CBlowRecord& other)
     return *this;
 }
 
+void CBlowRecord::TakeStateOf(const CBlowRecord& other)
+{
+    if (this == &other)
+        return;
+    m_nCount = other.m_nCount;
+    m_fDt = other.m_fDt;
+    m_fRho = other.m_fRho;
+    m_fArea = other.m_fArea;
+    m_fAreaCopy = other.m_fAreaCopy;
+    m_fC = other.m_fC;
+    m_fWaveSpeed = other.m_fWaveSpeed;
+    m_fLength = other.m_fLength;
+    m_nSelChannel = other.m_nSelChannel;
+    m_fHammerWeight = other.m_fHammerWeight;
+    m_cSelKind = other.m_cSelKind;
+    m_nCurrentBlow = other.m_nCurrentBlow;
+    m_nStrainChoice = other.m_nStrainChoice;
+    m_nAccelChoice = other.m_nAccelChoice;
+    m_bChosenForceMeasured = other.m_bChosenForceMeasured;
+    m_bChosenVelocityMeasured = other.m_bChosenVelocityMeasured;
+    m_Derived = other.m_Derived;
+    for (std::size_t k = 0; k < kChannels; ++k) {
+        m_Strain[k].TakeStateOf(other.m_Strain[k]);
+        m_Accel[k].TakeStateOf(other.m_Accel[k]);
+    }
+    BindDerivedCurves();
+}
+
 bool CBlowRecord::Init(float rho, float c, float waveSpeed, float area, float length, int count,
                        float dt, float hammerWeight)
 {

@@ -55,6 +55,13 @@ public:
     CBlowRecord& operator=(const CBlowRecord& other);
     ~CBlowRecord() = default;
 
+    // Becomes the very state of other, a record of the same blow: its
+    // parameters, selection, channels and derived curves, every adjuster
+    // with its edits and the curve it was loaded with (a Restore goes back
+    // to the blow as loaded, not as other was copied). Only the load count
+    // stays this record's own. Copying (above) starts the edits afresh.
+    void TakeStateOf(const CBlowRecord& other);
+
     // Refuses (false, only the load count grows) count < 1, dt < 1e-9 or length < 1e-9.
     // A count above kMaxSamples is cut to it. Selects acceleration channel 0
     // and binds the derived references; the channels are not touched.

@@ -18,6 +18,9 @@ public:
 
     // Valid when samples is not null, count >= 1 and dt >= 1e-10.
     void Set(float* samples, int count, float dt, CWaveAdjust* owner);
+    // The reference other is, over samples and owner: another object's
+    // arrays and adjuster that hold the same curve.
+    void SetLike(const CCurveRef& other, float* samples, CWaveAdjust* owner);
 
     CWaveSeries* GetSeries() { return &m_Series; }
     const CWaveSeries* GetSeries() const { return &m_Series; }

@@ -126,3 +126,21 @@ void CStrainChannel::SetHammerWeight(float w, bool recompute)
     if (recompute && m_bValid)
         ComputeForce();
 }
+
+void CStrainChannel::TakeStateOf(const CStrainChannel& other)
+{
+    if (this == &other)
+        return;
+    CChannelBase::operator=(other);
+    m_Scaled = other.m_Scaled;
+    m_Strain = other.m_Strain;
+    m_Force = other.m_Force;
+    m_EqStrain = other.m_EqStrain;
+    m_nForceMode = other.m_nForceMode;
+    m_fHammerWeight = other.m_fHammerWeight;
+    m_Adjust = other.m_Adjust;
+    m_Adjust.SetOutput(m_Scaled.data());
+    m_StrainRef.SetLike(other.m_StrainRef, m_Strain.data(), &m_Adjust);
+    m_ForceRef.SetLike(other.m_ForceRef, m_Force.data(), &m_Adjust);
+    m_EqStrainRef.SetLike(other.m_EqStrainRef, m_EqStrain.data(), &m_Adjust);
+}

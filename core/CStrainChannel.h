@@ -41,6 +41,9 @@ public:
     void SetFactor2(float k2);
     // Recomputes strain and force after the adjuster edited the scaled curve.
     void Rescale();
+    // Becomes the very state of other: its curves, and its adjuster with
+    // the edits and what they started from, over this channel's own arrays.
+    void TakeStateOf(const CStrainChannel& other);
 
     // Null when the channel is not valid.
     CCurveRef* GetStrainCurve();

@@ -43,6 +43,10 @@ CWaveAdjust& CWaveAdjust::operator=(const CWaveAdjust& other)
     m_MoveBase = other.m_MoveBase;
     m_MoveResult = other.m_MoveResult;
     m_dMoveOffset = other.m_dMoveOffset;
+    m_RotateBase = other.m_RotateBase;
+    m_RotateResult = other.m_RotateResult;
+    m_dRotateSteps = other.m_dRotateSteps;
+    m_nRotatePivot = other.m_nRotatePivot;
     return *this;
 }
 
@@ -180,9 +184,28 @@ void CWaveAdjust::AddRamp(float t, float sign)
         return;
     const int k = AddClamped(TruncToIndex(t / m_fDt), -m_nShift);
     if (k >= 0 && k <= m_nCount - 1) {
-        const float count = static_cast<float>(m_nCount);
-        for (int j = k; j < m_nCount; ++j)
-            m_Adjusted[static_cast<size_t>(j)] += sign * (static_cast<float>(j - k) * m_fRotateStep / count);
+        const auto n = static_cast<std::size_t>(std::clamp(m_nCount, 0, kMaxSamples));
+        const auto adjusted = m_Adjusted.begin();
+        // A run of rotations about one sample is worked from the curve
+        // before it, as a run of vertical moves is: rotations that cancel
+        // (up, then down) give that curve back bit for bit. Any other edit
+        // since, or another pivot, starts a new run.
+        const bool inRun = k == m_nRotatePivot && m_RotateResult.size() == n
+                           && std::equal(m_RotateResult.begin(), m_RotateResult.end(), adjusted);
+        if (!inRun) {
+            m_RotateBase.assign(adjusted, adjusted + static_cast<std::ptrdiff_t>(n));
+            m_dRotateSteps = 0.0;
+            m_nRotatePivot = k;
+        }
+        m_dRotateSteps += static_cast<double>(sign * m_fRotateStep);
+        std::copy(m_RotateBase.begin(), m_RotateBase.end(), adjusted);
+        if (m_dRotateSteps != 0.0) {
+            const float count = static_cast<float>(m_nCount);
+            const auto total = static_cast<float>(m_dRotateSteps);
+            for (int j = k; j < m_nCount; ++j)
+                m_Adjusted[static_cast<size_t>(j)] += static_cast<float>(j - k) * total / count;
+        }
+        m_RotateResult.assign(adjusted, adjusted + static_cast<std::ptrdiff_t>(n));
     }
     NewSlopes();
     Rebuild();

@@ -110,4 +110,11 @@ private:
     std::vector<float> m_MoveBase;
     std::vector<float> m_MoveResult;
     double m_dMoveOffset = 0.0;
+    // The same for a run of rotations about one sample (the pivot): the
+    // curve before it, the one its last rotation left, and the ramp steps
+    // added so far, signed.
+    std::vector<float> m_RotateBase;
+    std::vector<float> m_RotateResult;
+    double m_dRotateSteps = 0.0;
+    int m_nRotatePivot = -1;
 };

@@ -152,6 +152,10 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
         m_pObserver->redrawNeeded();
         return false;
     }
+    // The waves the engineer edited stay with their blow: kept before the
+    // record takes another (or the same blow again from its file).
+    if (!reload)
+        KeepShownWaves();
     // The loader reads the new blow's channel choices; a blow the record
     // refuses leaves the previous blow number current.
     const int previous = m_nCurrentBlow;
@@ -240,6 +244,9 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
         m_nCurrentBlow = previous;
         return false;
     }
+    // A blow edited before shows its waves as it was left.
+    if (!reload && ShowKeptWaves(blow))
+        m_pObserver->blowLoaded(false);
 
     CTestInfo info = m_TestInfo;
     info.m_strTestTime = StampTimeText(h.testTime, StampClock::Local);

@@ -161,14 +161,19 @@ bool FrameState::EditedValues::Same(const EditedValues& other) const
 
 void FrameState::NoteEdit(const EditedValues& before)
 {
-    if (ChangedSince(before))
-        m_bUnsavedEdits = true;
+    if (!ChangedSince(before))
+        return;
+    m_bUnsavedEdits = true;
+    // Values stored for the blow shown stay with it, whichever dialog or
+    // page stored them: shown again when it comes back, saved with it.
+    if (std::memcmp(&before.params, &m_TestParams, sizeof(TestParamBlock)) != 0)
+        KeepBlowEdits();
 }
 
 bool FrameState::RecordHasUnsavedEdits() const
 {
     return m_bUnsavedEdits || !m_BlowValidity.MarksSameBlows(m_SavedHammerMarks)
-           || !m_DeletedBlows.MarksSameBlows(m_SavedDeletedBlows) || ShownWavesEdited();
+           || !m_DeletedBlows.MarksSameBlows(m_SavedDeletedBlows) || ShownWavesEdited() || KeptWavesEdited();
 }
 
 void FrameState::EditsSaved()
@@ -178,6 +183,92 @@ void FrameState::EditsSaved()
     m_SavedDeletedBlows = m_DeletedBlows;
     m_nSavedWavesLoad = m_pBlowRecord->GetLoadCount();
     m_nSavedWaves = m_pBlowRecord->WavesFingerprint();
+    // Every save that counts as saving the record writes the whole of it,
+    // the blows left with their waves as kept.
+    for (auto& [blow, kept] : m_KeptWaves)
+        kept.saved = kept.record->WavesFingerprint();
+}
+
+void FrameState::KeepShownWaves()
+{
+    const CBlowRecord& record = *m_pBlowRecord;
+    const int blow = m_nCurrentBlow;
+    // A record that never held a blow (a private copy before its first
+    // switch) has no waves of its own to keep.
+    if (blow < 1 || record.GetLoadCount() == 0)
+        return;
+    const bool savedThisLoad = record.GetLoadCount() == m_nSavedWavesLoad;
+    const bool asFile = record.AreWavesAsLoaded();
+    if (asFile && (!savedThisLoad || record.WavesFingerprint() == m_nSavedWaves)) {
+        m_KeptWaves.erase(blow);
+        return;
+    }
+    KeptWaves& kept = m_KeptWaves[blow];
+    if (kept.record == nullptr)
+        kept.record = std::make_unique<CBlowRecord>();
+    kept.record->TakeStateOf(record);
+    kept.saved = savedThisLoad ? std::optional<std::uint64_t>(m_nSavedWaves) : std::nullopt;
+}
+
+bool FrameState::ShowKeptWaves(int blow)
+{
+    const auto kept = m_KeptWaves.find(blow);
+    if (kept == m_KeptWaves.end())
+        return false;
+    CBlowRecord& record = *m_pBlowRecord;
+    record.TakeStateOf(*kept->second.record);
+    if (kept->second.saved) {
+        m_nSavedWavesLoad = record.GetLoadCount();
+        m_nSavedWaves = *kept->second.saved;
+    }
+    // The record holds them now; kept again when the blow is left.
+    m_KeptWaves.erase(kept);
+    record.SetChannelChoices(blow, *m_pChannelSettings);
+    record.UpdateDerivedCurves();
+    return true;
+}
+
+void FrameState::ForgetKeptWaves()
+{
+    m_KeptWaves.clear();
+}
+
+bool FrameState::KeptWavesEdited() const
+{
+    for (const auto& [blow, kept] : m_KeptWaves) {
+        if (blow == m_nCurrentBlow)
+            continue;
+        const CBlowRecord& waves = *kept.record;
+        if (kept.saved ? waves.WavesFingerprint() != *kept.saved : !waves.AreWavesAsLoaded())
+            return true;
+    }
+    return false;
+}
+
+const CBlowRecord* FrameState::GetEditedWaves(int blow) const
+{
+    if (blow == m_nCurrentBlow)
+        return m_pBlowRecord->AreWavesAsLoaded() ? nullptr : m_pBlowRecord.get();
+    const auto kept = m_KeptWaves.find(blow);
+    return kept != m_KeptWaves.end() && !kept->second.record->AreWavesAsLoaded() ? kept->second.record.get() : nullptr;
+}
+
+std::uint64_t FrameState::WaveEditsStamp() const
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto combine = [&hash](std::uint64_t part) { hash = (hash ^ part) * 1099511628211ull; };
+    const int count = std::clamp(m_TestInfo.m_nBlowCount, 1, 2000);
+    for (const auto& [blow, kept] : m_KeptWaves) {
+        if (blow != m_nCurrentBlow && blow <= count && GetEditedWaves(blow) != nullptr) {
+            combine(static_cast<std::uint64_t>(blow));
+            combine(kept.record->WavesFingerprint());
+        }
+    }
+    if (const CBlowRecord* shown = GetEditedWaves(m_nCurrentBlow)) {
+        combine(static_cast<std::uint64_t>(m_nCurrentBlow));
+        combine(shown->WavesFingerprint());
+    }
+    return hash;
 }
 
 char FrameState::AnalysisKind() const
@@ -296,6 +387,16 @@ void FrameState::CopyRecordInto(FrameState& target) const
     target.m_BlowValidity = m_BlowValidity;
     target.m_DeletedBlows = m_DeletedBlows;
     target.m_nCurrentBlow = m_nCurrentBlow;
+    // The waves the engineer edited go along, those of the blow shown
+    // among them: the copy reads the other blows from the file.
+    target.m_KeptWaves.clear();
+    for (int blow = 1; blow <= std::clamp(m_TestInfo.m_nBlowCount, 1, 2000); ++blow) {
+        if (const CBlowRecord* waves = GetEditedWaves(blow)) {
+            KeptWaves& kept = target.m_KeptWaves[blow];
+            kept.record = std::make_unique<CBlowRecord>();
+            kept.record->TakeStateOf(*waves);
+        }
+    }
     target.m_nRecordKind = m_nRecordKind;
     target.m_bFileLoaded = m_bFileLoaded;
     target.m_nFunctionMode = ModeOriginalWaves;
@@ -320,7 +421,7 @@ std::string FrameState::GetVersionBanner()
 
 void FrameState::UpdateTitle()
 {
-    m_strTitle = GetVersionBanner() + m_strFilePath;
+    m_strTitle = GetVersionBanner() + GetRecordFilePath();
     m_pObserver->titleChanged();
 }
 

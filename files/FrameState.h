@@ -142,7 +142,12 @@ public:
     int GetPreviousFunctionMode() const { return m_nPrevFunctionMode; }
     void SetFunctionMode(int mode);
 
-    // The window title: the version banner, then the path of the open file.
+    // The file the window's record is kept in: after Save As VMDX the file
+    // that save wrote, which the next save of the record writes again
+    // without asking; the open file otherwise.
+    const std::string& GetRecordFilePath() const { return m_bVmdxSaved ? m_strVmdxPath : m_strFilePath; }
+    // The window title: the version banner, then the path of the file the
+    // record is kept in (GetRecordFilePath).
     const std::string& GetTitle() const { return m_strTitle; }
     void UpdateTitle();
     // The banner in the interface language, with its four trailing blanks.
@@ -455,6 +460,15 @@ public:
     // and is not saved either.
     enum class AnalysisSource { File, Blow };
     void TakeAnalysisBaseline(AnalysisSource source = AnalysisSource::File, bool madeOfEditedAnalysis = false);
+    // The waves of a blow as the record holds them where the engineer
+    // edited them: the blow shown's own record, or the waves kept of a blow
+    // left for another (shown again when it comes back); nullptr for a
+    // blow whose waves are as its file holds them.
+    const CBlowRecord* GetEditedWaves(int blow) const;
+    // Changes whenever the waves the record holds of any blow change (an
+    // edit, a restore, an edit dropped with the record): values worked out
+    // of the blows' waves before no longer hold.
+    std::uint64_t WaveEditsStamp() const;
     // Either of the two: what the window would lose unasked.
     bool HasUnsavedEdits() const { return RecordHasUnsavedEdits() || AnalysisHasUnsavedEdits(); }
     // The record's edits are kept whole by Save As VMDX (a VMD record of
@@ -855,6 +869,27 @@ private:
     // The waves of the blow shown differ from what the last save or load
     // gave them.
     bool ShownWavesEdited() const;
+    // The waves of a blow of a VMD-family record that the engineer edited
+    // and then left for another blow: kept as edited, so that the blow
+    // shows them again when it comes back, a save of the whole record
+    // writes them and leaving the record asks about them. saved: their
+    // fingerprint as the last save wrote them, where one did.
+    struct KeptWaves {
+        std::unique_ptr<CBlowRecord> record;
+        std::optional<std::uint64_t> saved;
+    };
+    std::map<int, KeptWaves> m_KeptWaves;
+    // Before another blow (or the blow shown again) is loaded into the
+    // record: keeps the waves of the blow shown where they differ from its
+    // file or from what the last save wrote of them.
+    void KeepShownWaves();
+    // After blow was loaded from its file: its kept waves, if any, in
+    // place of the file's. True when there were some.
+    bool ShowKeptWaves(int blow);
+    // A blow left for another holds edits no save wrote.
+    bool KeptWavesEdited() const;
+    // Another record is read: no blow of it was edited.
+    void ForgetKeptWaves();
     // The analysis the mode shows ('C' CASE, 'M' signal matching, 0 none)
     // and its fingerprint; the baseline taken of it, with the blow shown.
     char AnalysisKind() const;

@@ -186,6 +186,7 @@ bool FrameState::OpenDataFile(const std::string& path)
         return refused();
     }
     notices.Release(true);
+    ForgetKeptWaves();
     EditsSaved();
 
     // A CASE result brings back the standard it was analysed with.

@@ -72,8 +72,9 @@ bool FrameState::ReadVmdFile(const std::string& path)
         }
     }
     m_DamagedBlows.clear();
-    // Edits kept for the blows of the record read before.
+    // Edits kept for the blows of the record read before, values and waves.
     m_KeptBlowEdits.clear();
+    ForgetKeptWaves();
     if (first > 1) {
         for (int blow = 1; blow < first; ++blow)
             m_DamagedBlows.push_back(blow);

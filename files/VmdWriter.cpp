@@ -594,6 +594,9 @@ bool FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
     const bool saved = SaveVmdxFile(m_strVmdxPath, 3);
     if (saved) {
         EditsSaved();
+        // The record is kept in that file from now on: the title names it,
+        // as the questions about edits not saved do.
+        UpdateTitle();
         // Later saves write to the file of the first without a dialog: the
         // message names it every time.
         std::string text = (english ? "Save VMDX End: " : "保存VMDX文件完成：") + m_strVmdxPath;
@@ -745,11 +748,15 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
                 PlaceByChoice(h.accelReplay, settings.GetBlowAccelChoice(i), settings, i, 0);
                 PlaceByChoice(h.strainReplay, settings.GetBlowStrainChoice(i), settings, i, 4);
             }
-            const int m = rec.GetCount();
+        }
+        // The blow shown, and every blow whose waves the engineer edited
+        // and left, is written with its waves as the window holds them.
+        if (const CBlowRecord* waves = current ? &rec : GetEditedWaves(blow)) {
+            const int m = waves->GetCount();
             for (int k = 0; k < 2; ++k) {
-                if (const CWaveSeries* s = AccelSeries(rec, k))
+                if (const CWaveSeries* s = AccelSeries(*waves, k))
                     ch[static_cast<std::size_t>(k)] = ResampleAcceleration(s, m, kFileSamples);
-                if (const CWaveSeries* s = StrainSeries(rec, k))
+                if (const CWaveSeries* s = StrainSeries(*waves, k))
                     ch[static_cast<std::size_t>(aa ? 2 + k : 4 + k)] = ResampleCurve(s, m, kFileSamples);
             }
         }

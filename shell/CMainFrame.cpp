@@ -875,11 +875,11 @@ bool CMainFrame::HasUnsavedEdits()
 bool CMainFrame::MayLeaveRecord(Leaving why, std::string* reopen, const QString& other)
 {
     if (reopen != nullptr)
-        *reopen = m_State.IsFileLoaded() ? m_State.GetFilePath() : std::string();
+        *reopen = m_State.IsFileLoaded() ? m_State.GetRecordFilePath() : std::string();
     if (!HasUnsavedEdits())
         return true;
     const std::string name =
-        QFileInfo(localpath::FromBytes(m_State.GetFilePath())).fileName().toStdString();
+        QFileInfo(localpath::FromBytes(m_State.GetRecordFilePath())).fileName().toStdString();
     const std::string otherName = QFileInfo(other).fileName().toStdString();
     const bool english = g_UiLanguage == 1;
     std::string text;
@@ -949,7 +949,7 @@ bool CMainFrame::MayLeaveAnalysis()
     if (!m_State.IsFileLoaded() || !m_State.AnalysisHasUnsavedEdits())
         return true;
     const std::string name =
-        QFileInfo(localpath::FromBytes(m_State.GetFilePath())).fileName().toStdString();
+        QFileInfo(localpath::FromBytes(m_State.GetRecordFilePath())).fileName().toStdString();
     const int mode = m_State.GetFunctionMode();
     const bool model = mode == FrameState::ModeMatchAnalysis || mode == FrameState::ModeMatchResult;
     const std::string text =

@@ -536,16 +536,21 @@ bool CPilingDrivingView::RefreshRecords()
         deleted = deleted || !m_State.IsBlowValid(r.blowNumber);
     if (m_State.GetPileDrivingLengths().reset || m_bRecordsMissing || deleted) {
         const int edits = m_State.GetEditCount();
+        const std::uint64_t waves = m_State.WaveEditsStamp();
         m_bRecordsMissing = !BuildBlowRecords();
         m_bJustBuilt = !m_bRecordsMissing;
-        if (m_bJustBuilt)
+        if (m_bJustBuilt) {
             m_nEditCount = edits;
+            m_nWaveStamp = waves;
+        }
         return m_bJustBuilt;
     }
     // Edits made in the side panel since the records were computed may
-    // concern any blow: every blow is computed again, the groups stay.
-    if (m_State.GetEditCount() != m_nEditCount) {
+    // concern any blow, and so may a wave edited or restored on another
+    // blow's page: every blow is computed again, the groups stay.
+    if (m_State.GetEditCount() != m_nEditCount || m_State.WaveEditsStamp() != m_nWaveStamp) {
         const int edits = m_State.GetEditCount();
+        const std::uint64_t waves = m_State.WaveEditsStamp();
         DrivingRecordJob job(m_State);
         if (m_Runner(job, this)) {
             // An edit that puts a blow's toe reflection past its record's
@@ -565,6 +570,7 @@ bool CPilingDrivingView::RefreshRecords()
                 TakeLengthsInForce();
             }
             m_nEditCount = edits;
+            m_nWaveStamp = waves;
             return true;
         }
         // Cancelled or failed: the blow shown at least is up to date, the

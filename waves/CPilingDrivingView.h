@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -153,6 +154,9 @@ private:
     // The frame's count of side-panel commits when the records were last
     // computed.
     int m_nEditCount = 0;
+    // The waves the record held of its blows when the records were
+    // computed (FrameState::WaveEditsStamp).
+    std::uint64_t m_nWaveStamp = 0;
     // paintPage lays the view out at the picture's size.
     bool m_bPainting = false;
     int m_nChartTop = 0;

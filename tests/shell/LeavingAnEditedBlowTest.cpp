@@ -1,0 +1,333 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// An edit of one blow of a record of several lives with that blow until the
+// record is saved or the engineer answers for it. P07.VMDX holds 20 blows;
+// the window opens it on blow 1, where every command of the frame's table
+// that edits the blow shown is made to change it, and the engineer then
+// leaves blow 1 as he does: a click on another blow of the tree, the Down
+// key, Pile Driving Mode (which shows the drive's last blow) and the
+// spreadsheet export of the drive. The edit stays with blow 1: shown again
+// when blow 1 is chosen again, asked about when the window closes, restarts
+// for another language or opens another record, and written by Yes into the
+// file it names, which reopens with blow 1 as the window showed it.
+#include "LeavingAnEditedRecord.h"
+
+#include "CEditListCtrl.h"
+#include "CPilingDrivingView.h"
+#include "CTreeCtrlBT.h"
+#include "DesktopOpen.h"
+#include "LocalPath.h"
+
+#include <QTreeWidget>
+
+#include <set>
+
+using namespace leavingrecord;
+
+namespace {
+
+enum class BlowLeaving { Tree, Keys, Monitor, Export };
+enum class RecordLeaving { Close, Restart, OpenAnother };
+
+CTreeCtrlBT& Tree(CMainFrame& frame)
+{
+    return *static_cast<SideInfoView*>(frame.GetSidePanel())->GetTree();
+}
+
+// A click on the item of the blow under the record's file in the tree.
+void ClickBlow(CMainFrame& frame, int blow)
+{
+    CTreeCtrlBT& tree = Tree(frame);
+    QTreeWidgetItem* file = nullptr;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        if (tree.topLevelItem(i)->childCount() >= blow)
+            file = file == nullptr ? tree.topLevelItem(i) : file;
+    }
+    ASSERT_NE(file, nullptr);
+    QTreeWidgetItem* item = file->child(blow - 1);
+    ASSERT_EQ(CTreeCtrlBT::ItemData(item), blow);
+    tree.scrollToItem(item);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
+}
+
+// What the original waves show of the blow: its channels and the pile's
+// values (the CASE computation is the analysis's, which the monitor
+// worked for another blow).
+ShownBlow ShownWaves(const FrameState& state)
+{
+    ShownBlow shown = Shown(state);
+    shown.caseWaves.clear();
+    return shown;
+}
+
+class LeavingAnEditedBlowTest : public LeavingAnEditedRecordTest,
+                                public ::testing::WithParamInterface<BlowLeaving> {
+protected:
+    QString Workbook() const { return m_Dir.filePath(QStringLiteral("P07 drive.xlsx")); }
+    // The engineer's answers to the file dialogs: the record's copy, the
+    // workbook, or the other record to open.
+    QString Answer(FileDialogs::Request& request) const
+    {
+        if (!request.save)
+            return m_Dir.filePath(QStringLiteral("P12.VMD"));
+        if (request.filters.join(QLatin1Char(';')).contains(QLatin1String("*.xlsx")))
+            return Workbook();
+        return Kept(request);
+    }
+
+    // Blow 1 left as the parameter says; the window then shows blow
+    // `shown`, or blow 1 still where the record keeps it (saved as VMDX).
+    void LeaveBlow1(CMainFrame& frame, int& shown)
+    {
+        const FrameState& state = frame.frameState();
+        const bool held = state.IsBlowSwitchHeld();
+        switch (GetParam()) {
+        case BlowLeaving::Tree:
+            ClickBlow(frame, 2);
+            shown = 2;
+            break;
+        case BlowLeaving::Keys:
+            frame.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+            QTest::keyClick(frame.windowHandle(), Qt::Key_Down);
+            shown = 2;
+            break;
+        case BlowLeaving::Monitor:
+            RunFrameCommand(frame, kPileDrivingMode);
+            ASSERT_EQ(state.GetFunctionMode(), FrameState::ModePileDriving);
+            shown = 20;
+            RunFrameCommand(frame, kOriginalWave);
+            ASSERT_EQ(state.GetFunctionMode(), FrameState::ModeOriginalWaves);
+            break;
+        case BlowLeaving::Export:
+            QFile::remove(Workbook());
+            RunFrameCommand(frame, kExcelFormat1);
+            EXPECT_TRUE(QFile::exists(Workbook()));
+            shown = 1;
+            break;
+        }
+        if (held)
+            shown = 1;
+        EXPECT_EQ(state.GetCurrentBlow(), shown);
+    }
+};
+
+} // namespace
+
+// Every command of the table that edits the blow shown, blow 1 left as the
+// parameter says, then the record left by closing, the language restart and
+// File > Open, each answered Cancel, No and Yes. Cancel keeps the window,
+// and blow 1 chosen again shows the edit; No leaves every file as it was;
+// Yes writes the file the question names, whose blow 1 reopens as the
+// window showed it. The record's own file is never written.
+TEST_P(LeavingAnEditedBlowTest, TheEditStaysWithItsBlowAndIsAskedAboutOnLeavingTheRecord)
+{
+    ConfigHomeScope config;
+    const DesktopOpenFunction desktop = SetDesktopOpenFunction([](const std::string&) { return true; });
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Sample("P12.VMD")), m_Dir.filePath(QStringLiteral("P12.VMD"))));
+    // Commands that edit an analysis, not the blow: the window leaves the
+    // analysis only through Original Wave, which asks about it first.
+    std::set<int> analysisCommands;
+    for (const CommandRow* row : ChangingCommands()) {
+        ASSERT_EQ(Ways().count(row->id), 1u) << row->english << ": the closing test names it";
+        for (const RecordLeaving leave : {RecordLeaving::Close, RecordLeaving::Restart, RecordLeaving::OpenAnother}) {
+            for (const auto answer : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Yes}) {
+                if (analysisCommands.count(row->id) != 0)
+                    continue;
+                SCOPED_TRACE(testing::Message() << row->english << ", leaving " << static_cast<int>(leave)
+                                                << ", answer " << answer);
+                appSettings() = AppSettings();
+                FreshRecord();
+                QFile::remove(Workbook());
+                QFile::remove(GetSettingsFolder() + QStringLiteral("Language.ini"));
+                ASSERT_TRUE(WriteStartLanguage(true));
+                CTarvexApp app;
+                CMainFrame* frame = nullptr;
+                app.SetMainFrameFactory([&frame] {
+                    auto made = MakeFrame();
+                    frame = made.get();
+                    return made;
+                });
+                ASSERT_TRUE(app.InitInstance({Record()}));
+                ASSERT_NE(frame, nullptr);
+                frame->resize(1366, 768);
+                const FrameState& state = frame->frameState();
+                ASSERT_EQ(state.GetCurrentBlow(), 1);
+                FileDialogAnswer dialog([this](FileDialogs::Request& request) { return Answer(request); });
+                Choose(*frame, row->id);
+                if (HasFatalFailure())
+                    return;
+                if (state.GetFunctionMode() != FrameState::ModeOriginalWaves) {
+                    analysisCommands.insert(row->id);
+                    app.ExitInstance();
+                    continue;
+                }
+                const ShownBlow edited = ShownWaves(state);
+                int shown = 1;
+                {
+                    // The record saved as VMDX keeps its blow and says so.
+                    Engineer told(QMessageBox::Cancel);
+                    LeaveBlow1(*frame, shown);
+                    EXPECT_TRUE(told.Questions().empty()) << "leaving the blow asked: " << told.Questions().front();
+                }
+                if (HasFatalFailure())
+                    return;
+                if (shown == 1) {
+                    EXPECT_TRUE(SameBlow(ShownWaves(state), edited)) << "the blow shown lost its edit";
+                }
+                const std::map<QString, QByteArray> savedBefore = KeptBytes();
+                const std::string name = RecordName();
+                auto engineer = std::make_unique<Engineer>(answer);
+                switch (leave) {
+                case RecordLeaving::Close:
+                    frame->close();
+                    break;
+                case RecordLeaving::Restart:
+                    RunFrameCommand(*frame, kLanguageChinese);
+                    break;
+                case RecordLeaving::OpenAnother:
+                    RunFrameCommand(*frame, kOpenWaveFile);
+                    break;
+                }
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !engineer->Questions().empty(); }, 5000));
+                QApplication::processEvents();
+                ExpectNamesTheRecord(*engineer, name);
+                engineer.reset();
+                if (answer == QMessageBox::Cancel) {
+                    // The window stays on the record, and blow 1 chosen
+                    // again shows the edit.
+                    EXPECT_EQ(QString::fromStdString(state.GetFilePath()), Record());
+                    EXPECT_EQ(KeptBytes(), savedBefore) << "Cancel saved";
+                    if (shown != 1)
+                        ClickBlow(*frame, 1);
+                    ASSERT_EQ(state.GetCurrentBlow(), 1);
+                    EXPECT_TRUE(SameBlow(ShownWaves(state), edited)) << "blow 1 came back without its edit";
+                    Engineer again(QMessageBox::No);
+                    frame->close();
+                    EXPECT_EQ(again.Questions().size(), 1u) << "the edit went with Cancel";
+                } else if (answer == QMessageBox::No) {
+                    EXPECT_EQ(KeptBytes(), savedBefore) << "No saved";
+                } else {
+                    ASSERT_NE(KeptBytes().at(Saved()), savedBefore.at(Saved())) << "Yes saved nothing";
+                    EXPECT_TRUE(SameBlow(Reopened(Saved()), edited)) << "Yes saves blow 1 as the window showed it";
+                }
+                EXPECT_EQ(Bytes(Record()), m_Sample) << "the record's own file was written";
+                app.ExitInstance();
+                appSettings().m_bRestart = false;
+            }
+        }
+    }
+    EXPECT_FALSE(analysisCommands.empty()) << "the table's analysis commands were tried as blow edits";
+    SetDesktopOpenFunction(desktop);
+    appSettings() = AppSettings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, LeavingAnEditedBlowTest,
+                         ::testing::Values(BlowLeaving::Tree, BlowLeaving::Keys, BlowLeaving::Monitor,
+                                           BlowLeaving::Export),
+                         [](const ::testing::TestParamInfo<BlowLeaving>& param) {
+                             switch (param.param) {
+                             case BlowLeaving::Tree:
+                                 return std::string("BlowTree");
+                             case BlowLeaving::Keys:
+                                 return std::string("DownKey");
+                             case BlowLeaving::Monitor:
+                                 return std::string("PileDrivingMode");
+                             default:
+                                 return std::string("SpreadsheetExport");
+                             }
+                         });
+
+namespace {
+
+class EditedBlowsInTheMonitorTest : public LeavingAnEditedRecordTest {
+protected:
+    // The values the monitor's blow table shows for blow 1 (CSX to ETR):
+    // Pile Driving Mode chosen, then the group of blow 1 clicked.
+    std::string MonitorRowOfBlow1(CMainFrame& frame)
+    {
+        RunFrameCommand(frame, kPileDrivingMode);
+        EXPECT_EQ(frame.frameState().GetFunctionMode(), FrameState::ModePileDriving);
+        auto* view = dynamic_cast<CPilingDrivingView*>(frame.GetFunctionView(FrameState::ModePileDriving));
+        CEditListCtrl* groups = view->GroupTable();
+        CEditListCtrl* blows = view->BlowTable();
+        for (int row = 0; row < groups->rowCount(); ++row) {
+            groups->scrollToItem(groups->item(row, 0));
+            QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
+                              groups->visualRect(groups->model()->index(row, 0)).center());
+            for (int r = 1; r < blows->rowCount(); ++r) {
+                if (blows->item(r, 1)->text() != QStringLiteral("1"))
+                    continue;
+                QStringList values;
+                for (int c = 3; c <= 10; ++c)
+                    values << blows->item(r, c)->text();
+                return values.join(QLatin1Char(' ')).toStdString();
+            }
+        }
+        ADD_FAILURE() << "no group holds blow 1";
+        return {};
+    }
+};
+
+} // namespace
+
+// The monitor works every blow as the record holds it. Blow 1's A1 moved up
+// three times and blow 1 left for blow 2: the monitor shows blow 1 with the
+// edit, the values the record saved with it (Save As VMDX) shows when it is
+// opened again, not those of the file the window opened. Blow 1 restored
+// afterwards: the monitor shows the file's values again, nothing of the edit
+// dropped.
+TEST_F(EditedBlowsInTheMonitorTest, TheMonitorShowsEveryBlowAsTheRecordHoldsIt)
+{
+    FileDialogAnswer dialog([this](FileDialogs::Request& request) { return Kept(request); });
+    std::string asFiled;
+    {
+        auto frame = MakeFrame();
+        frame->show();
+        ASSERT_TRUE(frame->OpenDataFile(Record()));
+        asFiled = MonitorRowOfBlow1(*frame);
+        Engineer none(QMessageBox::Cancel);
+        frame->close();
+    }
+    auto frame = MakeFrame();
+    frame->show();
+    ASSERT_TRUE(frame->OpenDataFile(Record()));
+    ChooseA1(*frame);
+    for (int k = 0; k < 3; ++k)
+        RunFrameCommand(*frame, kWaveMoveUp);
+    ClickBlow(*frame, 2);
+    ASSERT_EQ(frame->frameState().GetCurrentBlow(), 2);
+    const std::string edited = MonitorRowOfBlow1(*frame);
+    EXPECT_NE(edited, asFiled) << "the monitor shows blow 1 without its edit";
+    {
+        Engineer engineer(QMessageBox::Cancel);
+        RunFrameCommand(*frame, kSaveAsVmdx);
+    }
+    {
+        auto reopened = MakeFrame();
+        reopened->show();
+        ASSERT_TRUE(reopened->OpenDataFile(Saved()));
+        EXPECT_EQ(MonitorRowOfBlow1(*reopened), edited) << "the saved record shows other values";
+        Engineer none(QMessageBox::Cancel);
+        reopened->close();
+    }
+
+    // The same record left unsaved, blow 1 restored in the original waves.
+    auto again = MakeFrame();
+    again->show();
+    ASSERT_TRUE(again->OpenDataFile(Record()));
+    ChooseA1(*again);
+    for (int k = 0; k < 3; ++k)
+        RunFrameCommand(*again, kWaveMoveUp);
+    ClickBlow(*again, 2);
+    ASSERT_EQ(MonitorRowOfBlow1(*again), edited);
+    RunFrameCommand(*again, kOriginalWave);
+    ClickBlow(*again, 1);
+    ChooseA1(*again);
+    RunFrameCommand(*again, kWaveRestore);
+    ClickBlow(*again, 2);
+    EXPECT_EQ(MonitorRowOfBlow1(*again), asFiled) << "the monitor kept values of an edit undone";
+    Engineer engineer(QMessageBox::Cancel);
+    EXPECT_TRUE(again->close());
+    EXPECT_TRUE(engineer.Questions().empty()) << "an edit undone was asked about";
+}
