@@ -93,7 +93,6 @@ protected:
 
 TEST_F(SaveAsChannelsTest, EveryCopyReadsAsTheBlowOrTheListNamesWhy)
 {
-    g_UiLanguage = 1;
     struct Variant {
         const char* name;
         std::function<void(Bytes&)> change;
