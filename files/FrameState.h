@@ -706,6 +706,20 @@ public:
     // states other drift figures (the notice, DFN's note) than the record,
     // both; empty otherwise.
     std::string CopyDriftLine(const SaveAsChoice& choice);
+    // The lines of that list for what the copy's own reader makes of the
+    // blow's force and velocity: the copy, written and read back in a
+    // scratch folder, read as the analysis reads it (the channels the blow
+    // chose, each at its rest level before the impact). Named: a rest level
+    // the copy loses (a W01 reader takes a gauge's first samples as its
+    // zero line), a force or velocity that reopens otherwise because the
+    // blow's channel choice (one channel alone) has no place in the format,
+    // and one channel written as both of a pair where the blow has no other
+    // that measured it. Empty when the copy reads as the record; an X01
+    // file, which the program does not open, is not read back.
+    std::vector<std::string> CopyChannelLines(const SaveAsChoice& choice);
+    // Writes the current blow in the choice's format, with its channels, to
+    // path: the writer of the format, which reports its own failure.
+    bool WriteSaveAsFormat(const SaveAsChoice& choice, const std::string& path);
     // What the chosen format cannot keep of the record, one line per value
     // in the interface language (a text cut by its field, a value or date it
     // has no field for, or a text that names no date). Save As asks before

@@ -111,3 +111,22 @@ void SaveAsChoice::ChooseFirstChannels(const CBlowRecord& record)
     m_nAccelZv1 = accel[0];
     m_nAccelZv2 = accel[accelCount >= 2 ? 1 : 0];
 }
+
+SaveAsChoice SaveAsChoice::KeepingSilentPartners(const CBlowRecord& record) const
+{
+    SaveAsChoice kept = *this;
+    const auto partner = [&record](int chosen, bool strain) {
+        for (int k = 0; k < CBlowRecord::kChannels; ++k) {
+            const CChannelBase* ch = strain ? static_cast<const CChannelBase*>(record.GetStrainChannel(k))
+                                            : record.GetAccelChannel(k);
+            if (k != chosen && ch != nullptr && ch->RecordedNothing())
+                return k;
+        }
+        return chosen;
+    };
+    if (m_nStrainF1 >= 0 && m_nStrainF2 == m_nStrainF1)
+        kept.m_nStrainF2 = partner(m_nStrainF1, true);
+    if (m_nAccelZv1 >= 0 && m_nAccelZv2 == m_nAccelZv1)
+        kept.m_nAccelZv2 = partner(m_nAccelZv1, false);
+    return kept;
+}

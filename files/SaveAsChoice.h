@@ -46,6 +46,13 @@ public:
     // The channels the Save As dialog starts with: the first channel with
     // data for F1 and ZV1, the second when there is one for F2 and ZV2.
     void ChooseFirstChannels(const CBlowRecord& record);
+    // The channels a copy holds: the choice, except that a pair chosen as
+    // one channel twice, where the record's other channel of that kind
+    // recorded nothing, keeps that channel in its second place as it was
+    // recorded. The copy then reopens with one gauge (or accelerometer)
+    // that measured the blow and one that recorded nothing, as the record
+    // does, not with one channel twice, two that agree.
+    SaveAsChoice KeepingSilentPartners(const CBlowRecord& record) const;
 
     // The name as it was chosen; the target path differs from it when the
     // format's extension replaced the one typed.

@@ -641,8 +641,11 @@ std::string FrameState::SaveAsRefusal(const SaveAsChoice& choice) const
     return {};
 }
 
-bool FrameState::OnSaveAs(const SaveAsChoice& choice)
+bool FrameState::OnSaveAs(const SaveAsChoice& asked)
 {
+    // A gauge that recorded nothing is written as it was recorded, not
+    // replaced by its live partner twice.
+    const SaveAsChoice choice = asked.KeepingSilentPartners(*m_pBlowRecord);
     m_bSaving = true;
     m_pObserver->commitEdits();
 
@@ -665,6 +668,8 @@ bool FrameState::OnSaveAs(const SaveAsChoice& choice)
     std::vector<std::string> losses = SaveAsLosses(choice);
     if (std::string line = CopyDriftLine(choice); !line.empty())
         losses.push_back(std::move(line));
+    for (std::string& line : CopyChannelLines(choice))
+        losses.push_back(std::move(line));
     if (!ConfirmLosses(losses, choice.GetTargetPath(), "Save As", "另存为")) {
         m_bSaving = false;
         return false;
@@ -684,35 +689,7 @@ bool FrameState::OnSaveAs(const SaveAsChoice& choice)
             return false;
         }
     }
-    const int f1 = choice.m_nStrainF1;
-    const int f2 = choice.m_nStrainF2;
-    const int zv1 = choice.m_nAccelZv1;
-    const int zv2 = choice.m_nAccelZv2;
-    bool saved = false;
-    switch (choice.m_nFormat) {
-    case SaveAsChoice::Qtv:
-        saved = SaveAsQtvFile(path, f1, f2, zv1, zv2);
-        break;
-    case SaveAsChoice::Numbered:
-        saved = SaveAs000File(path, f1, f2, zv1, zv2);
-        break;
-    case SaveAsChoice::X01:
-        saved = SaveAsX01File(path, f1, f2, zv1, zv2);
-        break;
-    case SaveAsChoice::Vmd:
-    case SaveAsChoice::Vmd2:
-        // The kind tells the reader the arrangement: kind 4 reopens with the
-        // force of the second accelerometer pair, kind 3 with the strain
-        // gauges'. Another kind would reopen the blow without its force.
-        saved = SaveVmdFile(path, f1, f2, zv1, zv2, appSettings().m_nSensorMode == 1 ? 4 : 3);
-        break;
-    case SaveAsChoice::Vmd3:
-        saved = SaveVmd3File(path, f1, f2, zv1, zv2, 3);
-        break;
-    default:
-        saved = SaveAsW01File(path, f1, f2, zv1, zv2);
-        break;
-    }
+    const bool saved = WriteSaveAsFormat(choice, path);
 
     // The writers have reported their own failures. Only a file just
     // written takes the test date: a failed save leaves the file that was

@@ -189,7 +189,10 @@ bool WriteOriginalSamples(COfficeExcel& excel, const std::string& sheet, const s
     excel.SetCell(1, 1, g_UiLanguage == 1 ? "No" : "序号");
     for (int c = 0; c < 4; ++c)
         excel.SetCell(1, c + 2, names[static_cast<std::size_t>(c)]);
-    for (int i = 0; i < RawBlowSamples::kSamples; ++i) {
+    std::size_t rows = 0;
+    for (const std::vector<float>& curve : curves)
+        rows = std::max(rows, curve.size());
+    for (int i = 0; i < static_cast<int>(rows); ++i) {
         excel.SetNumber(i + 2, 1, i, 0);
         for (int c = 0; c < 4; ++c) {
             const std::vector<float>& curve = curves[static_cast<std::size_t>(c)];
@@ -212,7 +215,7 @@ bool WriteOriginalStats(COfficeExcel& excel, const std::string& sheet, const Raw
 
     // The maxima are of the values as written in each column: whole counts
     // for the channels, the averages to two decimals.
-    constexpr int n = RawBlowSamples::kSamples;
+    const int n = std::clamp(s.count, 0, RawBlowSamples::kSamples);
     std::array<float, 6> largest{};
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
@@ -403,6 +406,13 @@ void ExcelExport::PrepareSamples(const FrameState& frame)
             file.m_strPath = m_strPath;
             read = blow >= 1 && file.Read(*rec, blow);
             if (read) {
+                // The samples the blow holds, as its reader counts them:
+                // the largest count a channel states, up to 1,024; the
+                // positions past it hold no sample.
+                const W01Blow& b = rec->blow;
+                m_pRaw->count = std::min<int>(
+                    std::max({b.nAccelCount[0], b.nAccelCount[1], b.nStrainCount[0], b.nStrainCount[1]}),
+                    RawBlowSamples::kSamples);
                 m_pRaw->force1 = rec->blow.fCh[2];
                 m_pRaw->force2 = rec->blow.fCh[3];
                 m_pRaw->velocity1 = rec->blow.fCh[0];
@@ -414,7 +424,7 @@ void ExcelExport::PrepareSamples(const FrameState& frame)
             Fail("Blow " + std::to_string(blow) + " could not be read.",
                  "无法读取第" + std::to_string(blow) + "锤。");
         } else {
-            m_nRows = RawBlowSamples::kSamples;
+            m_nRows = m_pRaw->count;
         }
         return;
     }
@@ -433,7 +443,11 @@ void ExcelExport::PrepareSamples(const FrameState& frame)
     // The strain curves hold thousandths (force = c² rho A strain with c in
     // km/s): a thousand times that is microstrain.
     const float strainScale = strainIsAccel ? 1.0f : 1000.0f;
+    // Every sample of the blow, however many it holds: a sheet cut to
+    // 1,024 rows would hand on a blow of 1,324 without its last 300 and
+    // say nothing of it.
     const CBlowRecord& record = frame.GetBlowRecord();
+    const int count = std::clamp(record.GetCount(), 0, CBlowRecord::kMaxSamples);
     for (int k = 0; k < 2; ++k) {
         const CStrainChannel* strain = record.GetStrainChannel(k);
         const CAccelChannel* accel = record.GetAccelChannel(k);
@@ -441,11 +455,11 @@ void ExcelExport::PrepareSamples(const FrameState& frame)
         const CCurveRef* second = accel == nullptr ? nullptr : original ? accel->GetAccelCurve() : accel->GetZvCurve();
         for (const auto& [curve, column] : {std::pair{first, k}, std::pair{second, k + 2}}) {
             std::vector<float>& out = m_Curves[static_cast<std::size_t>(column)];
-            out.assign(RawBlowSamples::kSamples, 0.0f);
+            out.assign(static_cast<std::size_t>(count), 0.0f);
             if (curve == nullptr)
                 continue;
             const CWaveSeries& series = *curve->GetSeries();
-            for (int i = 0; i < RawBlowSamples::kSamples; ++i) {
+            for (int i = 0; i < count; ++i) {
                 const float v = i < series.GetCount() ? series.ValueAt(i) : 0.0f;
                 // Force and ZV are both forces; the raw curves keep their
                 // units, the strain in microstrain.
@@ -454,7 +468,7 @@ void ExcelExport::PrepareSamples(const FrameState& frame)
             }
         }
     }
-    m_nRows = RawBlowSamples::kSamples;
+    m_nRows = count;
 }
 
 bool ExcelExport::Save(const std::string& path)

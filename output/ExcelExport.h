@@ -49,9 +49,11 @@ struct DrivingTableRow {
     SilentChannels silent;
 };
 
-// The samples of the statistics sheet: 1,024 each, as stored in the file.
+// The samples of the statistics sheet, as stored in the file: an X01 or
+// W01 blow holds up to 1,024 a channel, count of them its own.
 struct RawBlowSamples {
     static constexpr int kSamples = 1024;
+    int count = kSamples;
     std::array<float, kSamples> force1{}, force2{}, velocity1{}, velocity2{};
 };
 
@@ -60,7 +62,8 @@ bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const 
                            const TestParamBlock& params, const std::string& forceUnit,
                            const std::vector<DrivingTableRow>& rows);
 // names: the four column titles; curves: four series of samples, written
-// "%f" for sample indices 0 to 1023 (0 past a curve's end).
+// "%f" a row for every sample of the longest (0 past a shorter one's end):
+// a blow of 4,096 samples fills 4,096 rows, which any sheet holds.
 bool WriteOriginalSamples(COfficeExcel& excel, const std::string& sheet, const std::array<std::string, 4>& names,
                           const std::array<std::vector<float>, 4>& curves);
 bool WriteOriginalStats(COfficeExcel& excel, const std::string& sheet, const RawBlowSamples& samples);
@@ -97,7 +100,7 @@ public:
     bool Failed() const { return !m_strError.empty(); }
     // The message for the engineer, in the interface language.
     const std::string& ErrorText() const { return m_strError; }
-    // Rows of data written (blows, or samples).
+    // Rows of data written (blows, or samples: every sample of the blow).
     int Rows() const { return m_nRows; }
     // The driving table's blows without a CASE value (their toe reflection
     // returns at or past their record's end) or whose record is damaged,

@@ -17,12 +17,15 @@
 #include "CW01File.h"
 #include "DocxContents.h"
 #include "DataFileType.h"
+#include "DrivingSample.h"
 #include "DrivingRecordCopy.h"
 #include "ForceUnit.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ResultSummary.h"
 #include "RunProgram.h"
+#include "SampleWriter.h"
+#include "SimulatedBlow.h"
 #include "TestPaths.h"
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
@@ -542,6 +545,81 @@ TEST_F(ExcelExportTest, StatisticsSheetHoldsTheStoredCountsAndTheirMaxima)
     }
     EXPECT_EQ(std::stod(cells.at("B2").value), rec.blow.fCh[2][0]);
     EXPECT_EQ(cells.at("D2").format, "0.00");
+}
+
+// The sample sheets cut every blow to 1,024 rows and said nothing: a blow
+// of 1,324 samples (or 4,096, or one from a CASE result record) reached the
+// spreadsheet without its end. A sheet holds over a million rows: every
+// sample of the blow is written. The sample pile's last blow simulated
+// over each count at 50 us, saved as .VMD3 (which keeps any count) and as
+// a CASE result record, opened, and exported in both kinds: a row for
+// every sample, numbered from 0, and past the 1,024th the force the blow
+// was simulated with (the mean of the two gauges, whose gains and bending
+// cancel in it). A W01 blow of 1,000 samples fills 1,000 rows of the
+// statistics sheet, not 1,024 with 24 that are no samples of it.
+TEST_F(ExcelExportTest, SampleSheetsHoldEverySampleOfTheBlow)
+{
+    LanguageScope english(kEnglish);
+    ForceUnitScope kilonewtons(0);
+    const DrivingSample::Blow blow = DrivingSample::MakeBlows().back();
+    constexpr float kDt = 0.05f;
+    const struct {
+        int count;
+        const char* extension;
+    } cases[] = {{1023, "VMD3"}, {1024, "VMD3"}, {1025, "VMD3"}, {1324, "VMD3"},
+                 {4096, "VMD3"}, {1324, "cas"},  {1000, "W01"}};
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.count) + "." + c.extension;
+        SCOPED_TRACE(name);
+        SimulatedBlow simulated;
+        ASSERT_TRUE(simulated.Simulate(blow, c.count, kDt));
+        const auto writer = std::make_unique<SampleWriter>();
+        ASSERT_TRUE(writer->LoadBlow(blow, simulated, kDt, "P07"));
+        const std::string extension = c.extension;
+        ASSERT_TRUE(extension == "cas"   ? writer->WriteCaseResult(folder / name, 0.0f)
+                    : extension == "W01" ? writer->GetFrame().SaveAsW01File(folder / name, 0, 1, 0, 1)
+                                         : writer->GetFrame().SaveVmd3File(folder / name, 0, 1, 0, 1, 3));
+        const auto frame = Open(name);
+        ASSERT_EQ(frame->GetBlowRecord().GetCount(), c.count);
+
+        // The sample at which the simulated force is largest past the
+        // 1,024th, else the last.
+        int late = c.count - 1;
+        for (int i = 1024; i < c.count; ++i)
+            late = std::fabs(simulated.force[static_cast<std::size_t>(i)])
+                           > std::fabs(simulated.force[static_cast<std::size_t>(late)])
+                       ? i
+                       : late;
+        for (const ExcelExportKind kind : {ExcelExportKind::Original, ExcelExportKind::Force}) {
+            // A W01 blow's original samples are the statistics sheet of the
+            // stored counts; it has no force kind.
+            if (!ExcelExport::Applies(*frame, kind))
+                continue;
+            const bool force = kind == ExcelExportKind::Force;
+            SCOPED_TRACE(force ? "force" : "original");
+            const std::string out = folder / (name + (force ? "-force.xlsx" : "-original.xlsx"));
+            ExcelExport job(*frame, kind);
+            ASSERT_TRUE(RunExcelExport(job, out)) << job.ErrorText();
+            EXPECT_EQ(job.Rows(), c.count);
+            const StoredCells cells = ReadStoredCells(docx::Unzip(out));
+            // The title row, then one row a sample and no more.
+            const std::string last = CellName(c.count + 1, 1);
+            ASSERT_EQ(cells.count(last), 1u);
+            EXPECT_EQ(cells.at(last).value, std::to_string(c.count - 1));
+            EXPECT_EQ(cells.count(CellName(c.count + 2, 1)), 0u);
+            for (int column = 2; column <= (extension == "W01" ? 7 : 5); ++column)
+                EXPECT_TRUE(cells.at(CellName(c.count + 1, column)).number) << column;
+            if (force) {
+                const double f1 = std::stod(cells.at(CellName(late + 2, 2)).value);
+                const double f2 = std::stod(cells.at(CellName(late + 2, 3)).value);
+                const double truth = simulated.force[static_cast<std::size_t>(late)];
+                double peak = 0.0;
+                for (const float f : simulated.force)
+                    peak = std::max(peak, std::fabs(static_cast<double>(f)));
+                EXPECT_NEAR((f1 + f2) / 2.0, truth, 1e-3 * peak) << "sample " << late;
+            }
+        }
+    }
 }
 
 // A failure part-way leaves no file at the chosen path (an older one stays
