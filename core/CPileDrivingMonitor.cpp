@@ -158,7 +158,7 @@ float CPileDrivingMonitor::GroupByOwnLengths(float initial)
     }
     const CPileDrivingStats::StepFit fit = m_Records.EstimateStep();
     m_bEstimated = !fit.told;
-    m_Records.GroupBySteps(fit.increment, fit.origin, m_Groups);
+    m_Records.GroupBySteps(fit.increment, fit.origin, m_Groups, fit.roundedDown, fit.firstBlowMissing);
     return std::max(fit.increment, 0.0f);
 }
 

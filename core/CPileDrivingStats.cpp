@@ -5,6 +5,7 @@
 #include "MathOperation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <queue>
@@ -48,10 +49,41 @@ double OnGrid(double step, double tol)
     return grid > 0.0 ? std::max(grid, std::round(step / grid) * grid) : Decimal(step);
 }
 
+// The units steps are counted in, roundest first: metres and their
+// shares, thirds of a metre (which no length typed holds exactly), feet
+// (half a foot, 0.1524 m, exactly), then the cm and mm.
+constexpr double kSixth = 1.0 / 6.0;
+constexpr double kHalfFoot = 0.1524;
+constexpr std::array<double, 15> kCountingUnits = {
+    1.0, 0.5, 0.25, 0.2, 0.1, 0.05, kSixth, kHalfFoot, 0.025, 0.02, 0.01, 0.005, 0.0025, 0.002, 0.001};
+
+// The steps to try for delta, a step the lengths suggest: delta as the
+// lengths type it (OnGrid), then the thirds of a metre and feet within
+// window of it, which no length typed holds: a foot typed to the mm rises
+// 0.305 m a step, and 0.305 m steps leave the blows a few steps on. visit
+// returns false to stop.
+template <typename Visit>
+bool CountedStepsNear(double delta, double window, double tol, Visit visit)
+{
+    const double typed = OnGrid(delta, tol);
+    if (!visit(typed))
+        return false;
+    for (const double unit : {kSixth, kHalfFoot}) {
+        const double whole = std::max(1.0, std::round(delta / unit)) * unit;
+        if (std::abs(whole - delta) <= window && std::abs(whole - typed) > 1e-9 && !visit(whole))
+            return false;
+    }
+    return true;
+}
+
 // One blow of the drive, in blow order (the first record of each blow).
 struct Point {
     std::int64_t blow = 0;
+    // Where the blow stands within the rounding of its length: the length
+    // itself, or the middle of the unit it was read down to.
     double x = 0.0;
+    // The length as the record holds it.
+    double own = 0.0;
     // Its length tells where the steps lie: in depth order, and not at the
     // length of the blow before it.
     bool fitted = false;
@@ -60,12 +92,31 @@ struct Point {
     std::int64_t placedUpTo = 0;
 };
 
-// A group as a fit of the steps cuts it: blows [first, next group's first).
+// A group as a fit of the steps cuts it: blows [first, next group's first),
+// less the blows its next group misses at its start.
 struct Cut {
     std::int64_t first = 0;
     std::int64_t k = 0;       // the step's index from the origin
+    // Blows of the step before its first that the record does not hold
+    // (deleted, or never kept): the step's count holds them, its group
+    // does not.
+    std::int64_t lead = 0;
+    // Of those, the blows whose numbers lie before first (the record's
+    // blows without a record): they are in no group.
+    std::int64_t missingBefore = 0;
     std::size_t firstFitted = 0; // the index in the points of its first fitted blow
     std::size_t endFitted = 0;   // one past its last fitted blow
+};
+
+// How far a length may lie from where the steps put it (its rounding), and
+// whether a step may lack its first blow where the record's numbers do not
+// show it missing: a copy of the record saved without a blow deleted at a
+// step's start. A length tolerance wherever a number is asked for.
+struct Tolerance {
+    Tolerance(double length, bool firstBlowMissing = false) : len(length), lead(firstBlowMissing) {}
+    operator double() const { return len; }
+    double len;
+    bool lead;
 };
 
 // How far a length may lie from where the steps put it: the rounding of
@@ -74,7 +125,7 @@ double RoundingOf(const std::vector<Point>& points)
 {
     const auto onGrid = [&](double per) {
         return std::all_of(points.begin(), points.end(), [per](const Point& p) {
-            const double scaled = p.x * per;
+            const double scaled = p.own * per;
             return std::abs(scaled - std::round(scaled)) <= 1.0e-5 * per;
         });
     };
@@ -90,12 +141,14 @@ double RoundingOf(const std::vector<Point>& points)
 // run of blows that never goes up) and those at the length of the blow
 // before them do not place the steps.
 std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order,
-                            std::vector<bool>& inOrder)
+                            std::vector<bool>& inOrder, double shift = 0.0)
 {
     std::vector<Point> points;
     points.reserve(order.size());
-    for (const std::size_t p : order)
-        points.push_back({records[p].blowNumber, static_cast<double>(records[p].embeddedLength), false});
+    for (const std::size_t p : order) {
+        const auto own = static_cast<double>(records[p].embeddedLength);
+        points.push_back({records[p].blowNumber, own + shift, own, false});
+    }
     // Longest non-decreasing subsequence (patience sorting).
     std::vector<std::size_t> tails;
     std::vector<std::ptrdiff_t> before(points.size(), -1);
@@ -155,7 +208,7 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
     // Several blows at 0 m in a record whose other blows hold lengths were
     // given none (the lengths typed from a later blow on): they place no
     // step. One blow at 0 m is a drive from the surface.
-    const auto atZero = [](const Point& p) { return std::abs(p.x) <= static_cast<double>(kTol); };
+    const auto atZero = [](const Point& p) { return std::abs(p.own) <= static_cast<double>(kTol); };
     const bool noLengthAtZero = std::count_if(points.begin(), points.end(), atZero) > 1
                                 && !std::all_of(points.begin(), points.end(), atZero);
     double previous = 0.0;
@@ -173,6 +226,65 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
     return points;
 }
 
+// The blows step g of a fit was counted with: those of its group and its
+// lead.
+std::int64_t StepCount(const std::vector<Cut>& cuts, std::size_t g, std::int64_t lastBlow)
+{
+    const std::int64_t end = g + 1 < cuts.size() ? cuts[g + 1].first - cuts[g + 1].missingBefore : lastBlow + 1;
+    return end - cuts[g].first + cuts[g].lead;
+}
+
+// How many sets of the step's blows lie between the step's start and its
+// first placed blow i (0 where it stands at the start): the set from the
+// blows after it that stay in the step (inStep), so a step needs two of
+// them to show one.
+template <typename InStep>
+std::int64_t SetsBeforeFirst(const std::vector<Point>& points, std::size_t i, double start, double tol,
+                             InStep inStep)
+{
+    if (!(points[i].x - start > tol))
+        return 0;
+    std::size_t lastIn = i;
+    for (std::size_t j = i + 1; j < points.size(); ++j) {
+        if (!points[j].fitted)
+            continue;
+        if (!inStep(points[j].x))
+            break;
+        lastIn = j;
+    }
+    if (lastIn == i)
+        return 0;
+    const double set = (points[lastIn].x - points[i].x) / static_cast<double>(points[lastIn].blow - points[i].blow);
+    if (!(set > 0.0))
+        return 0;
+    return std::max<std::int64_t>(std::llround((points[i].x - start) / set), 0);
+}
+
+// The group of a step whose first placed blow i lies back sets past the
+// step's start: it begins at the first of the records just before i that
+// place no step (out of depth order, at the length before them) within
+// those sets and after floorBlow; the sets left are its lead, and the
+// blows without a record just before its first (up to the lead) are in no
+// group.
+void TakeLead(const std::vector<Point>& points, std::size_t i, std::int64_t floorBlow, std::int64_t back, Cut& cut)
+{
+    const std::int64_t lowest = std::max(floorBlow, points[i].blow - back);
+    std::int64_t first = points[i].blow;
+    for (std::size_t j = i; j-- > 0 && points[j].blow >= lowest && !points[j].fitted;)
+        first = points[j].blow;
+    cut.first = first;
+    cut.lead = back - (points[i].blow - first);
+    // The numbers between the blow before (a record) and first have none.
+    std::int64_t before = floorBlow - 1;
+    for (std::size_t j = i; j-- > 0;) {
+        if (points[j].blow < first) {
+            before = std::max(before, points[j].blow);
+            break;
+        }
+    }
+    cut.missingBefore = std::clamp<std::int64_t>(first - 1 - before, 0, cut.lead);
+}
+
 // Cuts the blows into steps of delta from origin and counts the blows whose
 // lengths lie further than tol from where hammer counts spread them: the
 // blows of a step evenly from its start, the first step's ending where the
@@ -182,7 +294,7 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
 // limit. cuts (optional) receives the groups; squares (optional) the sum
 // of the squared distances of the blows from where their steps put them,
 // which tells the closer of two steps that both fit.
-int FitSteps(const std::vector<Point>& points, double delta, double origin, double tol, int limit,
+int FitSteps(const std::vector<Point>& points, double delta, double origin, Tolerance tol, int limit,
              std::vector<Cut>* cuts, std::int64_t* checks = nullptr, double* squares = nullptr)
 {
     std::vector<Cut> local;
@@ -235,21 +347,31 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, doub
         const double start = origin + static_cast<double>(cut.k) * delta;
         const Point& first = points[cut.firstFitted];
         const Point& last = points[cut.endFitted - 1];
+        // The step's count runs from the blows it misses at its start: those
+        // the record's numbers show missing (deleted), or, where a copy of
+        // the record without them cannot show it and no step fits without,
+        // one blow at the start of a step the drive passed on from. More,
+        // or sooner, would let steps of even sets fit shares of the step
+        // that were never counted.
+        const bool lastStep = g + 1 == out.size();
+        const std::int64_t lead =
+            cut.lead <= cut.missingBefore || (tol.lead && cut.lead == 1 && !lastStep) ? cut.lead : 0;
+        const std::int64_t from = cut.first - lead;
         if (g == 0 && out.size() > 1) {
             // The record may begin inside the first step: its blows end a
             // whole share of the step before the second step begins. Blows
             // before its first placed one may be of a step before.
-            const std::int64_t next = out[1].first;
+            const std::int64_t next = out[1].first - out[1].missingBefore;
             const double end = start + delta;
             return best(cut, end, next, next - first.blow, next - first.blow, end - first.x, next - first.blow);
         }
         if (g + 1 < out.size())
-            return count(cut, start, cut.first, static_cast<double>(out[g + 1].first - cut.first));
+            return count(cut, start, from, static_cast<double>(out[g + 1].first - out[g + 1].missingBefore - from));
         if (g > 0) {
             // The last step: its blows over the whole step, or the drive
             // ended inside it.
-            const std::int64_t blows = lastBlow - cut.first + 1;
-            return best(cut, start, cut.first, blows, blows, last.x - start, last.blow - cut.first);
+            const std::int64_t blows = lastBlow - from + 1;
+            return best(cut, start, from, blows, blows, last.x - start, last.blow - from);
         }
         return {};
     };
@@ -290,28 +412,15 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, doub
                                           - (points[i - 1].placedUpTo - points[before.endFitted - 1].placedUpTo);
             if (passed > unplaced)
                 misfits += static_cast<int>(std::min<std::int64_t>(passed, 1000));
-            // A step whose first blow has no record (or one out of depth
-            // order) begins that many blows before its first placed blow.
+            // A step whose first placed blow lies past its start by whole
+            // sets: blows out of depth order before it are its first, and
+            // the sets no record holds (blows deleted, or not kept) its
+            // lead, as a copy of the record without them shows it too.
             const double start = origin + static_cast<double>(k) * delta;
-            if (std::abs(points[i].x - start) > tol && points[i].blow > floorBlow) {
-                // Its set from the blows after it that stay in the step.
-                std::size_t lastIn = i;
-                for (std::size_t j = i + 1; j < points.size(); ++j) {
-                    if (!points[j].fitted)
-                        continue;
-                    if (stepOf(points[j].x) != k)
-                        break;
-                    lastIn = j;
-                }
-                if (lastIn > i) {
-                    const double set =
-                        (points[lastIn].x - points[i].x) / static_cast<double>(points[lastIn].blow - points[i].blow);
-                    if (set > 0.0) {
-                        const auto back = static_cast<std::int64_t>(std::llround((points[i].x - start) / set));
-                        cut.first = std::max(floorBlow, points[i].blow - std::max<std::int64_t>(back, 0));
-                    }
-                }
-            }
+            const std::int64_t back =
+                SetsBeforeFirst(points, i, start, tol, [&](double x) { return stepOf(x) == k; });
+            if (back > 0)
+                TakeLead(points, i, floorBlow, back, cut);
         }
         out.push_back(cut);
         // The step before the one before is complete: its next step is known.
@@ -335,13 +444,14 @@ struct StepStart {
 };
 
 StepStart ClosestStart(const std::vector<Point>& points, const std::vector<std::size_t>& fitted, double delta,
-                       double tol)
+                       Tolerance tol)
 {
     StepStart best;
     std::vector<Cut> cuts;
     const double first = points[fitted.front()].x;
     for (std::size_t j = 0; j < fitted.size() && points[fitted[j]].x <= first + delta + tol; ++j) {
-        const double origin = points[fitted[j]].x;
+        // A step begins on the mark the blow's length was read at.
+        const double origin = points[fitted[j]].own;
         double squares = 0.0;
         if (FitSteps(points, delta, origin, tol, 0, &cuts, nullptr, &squares) == 0 && cuts.size() >= 2
             && (!best.fits || squares < best.squares))
@@ -350,17 +460,20 @@ StepStart ClosestStart(const std::vector<Point>& points, const std::vector<std::
     return best;
 }
 
-// How round a step is: the largest of the units steps are counted in
-// that it is a whole number of (0.25 for 0.25 m and 0.75 m, 0.02 for
-// 0.24 m, 0.1 for 0.3 m).
-double Roundness(double step)
+// How round a step is: the rank of the roundest unit steps are counted in
+// that it is a whole number of, higher for rounder (0.25 m and 0.75 m
+// whole quarters, 0.24 m whole 2 cm, 0.3 m whole tenths, 0.3048 m a foot,
+// 2/3 m two thirds); 0 for none.
+int Roundness(double step)
 {
-    for (const double unit : {1.0, 0.5, 0.25, 0.2, 0.1, 0.05, 0.025, 0.02, 0.01, 0.005, 0.0025, 0.002}) {
+    int rank = static_cast<int>(kCountingUnits.size());
+    for (const double unit : kCountingUnits) {
         const double n = step / unit;
-        if (std::abs(n - std::round(n)) <= 1e-6 * std::max(1.0, n))
-            return unit;
+        if (n >= 1.0 - 1e-9 && std::abs(n - std::round(n)) <= 1e-6 * std::max(1.0, n))
+            return rank;
+        --rank;
     }
-    return 0.0;
+    return 0;
 }
 
 // Lengths typed to the cm or mm fit steps a rounding longer or shorter
@@ -369,7 +482,7 @@ double Roundness(double step)
 // that fit every blow, fit takes the roundest, as steps are counted over
 // round lengths, and of those the one whose steps lie closest to the
 // blows. True when any other step fits.
-bool CloserNeighbourStep(const std::vector<Point>& points, const std::vector<std::size_t>& fitted, double tol,
+bool CloserNeighbourStep(const std::vector<Point>& points, const std::vector<std::size_t>& fitted, Tolerance tol,
                          CPileDrivingStats::StepFit& fit)
 {
     const double grid = GridOf(tol);
@@ -380,7 +493,7 @@ bool CloserNeighbourStep(const std::vector<Point>& points, const std::vector<std
     double closest = 0.0;
     FitSteps(points, found, static_cast<double>(fit.origin), tol, std::numeric_limits<int>::max(), &cuts, nullptr,
              &closest);
-    double roundest = Roundness(found);
+    int roundest = Roundness(found);
     bool other = false;
     // Steps further off fit only where the nearer ones do.
     constexpr int kMostRoundings = 5;
@@ -393,7 +506,7 @@ bool CloserNeighbourStep(const std::vector<Point>& points, const std::vector<std
             if (!start.fits)
                 break;
             other = true;
-            const double round = Roundness(delta);
+            const int round = Roundness(delta);
             if (round > roundest || (round == roundest && start.squares < closest)) {
                 roundest = round;
                 closest = start.squares;
@@ -409,7 +522,7 @@ bool CloserNeighbourStep(const std::vector<Point>& points, const std::vector<std
 // shorter, as well as the one found (8, 10, 12, 12 and 16 blows per 0.25 m
 // fit 4, 4, 5, 5, ... per 0.125 m): whether steps of a whole multiple or a
 // whole share of fit's fit every blow.
-bool MultipleOrShareFits(const std::vector<Point>& points, double tol, const CPileDrivingStats::StepFit& fit)
+bool MultipleOrShareFits(const std::vector<Point>& points, Tolerance tol, const CPileDrivingStats::StepFit& fit)
 {
     const auto delta = static_cast<double>(fit.increment);
     const auto origin = static_cast<double>(fit.origin);
@@ -420,7 +533,7 @@ bool MultipleOrShareFits(const std::vector<Point>& points, double tol, const CPi
     std::vector<std::int64_t> counts(cuts.size());
     std::int64_t most = 0;
     for (std::size_t g = 0; g < cuts.size(); ++g) {
-        counts[g] = (g + 1 < cuts.size() ? cuts[g + 1].first : lastBlow + 1) - cuts[g].first;
+        counts[g] = StepCount(cuts, g, lastBlow);
         most = std::max(most, counts[g]);
     }
     std::vector<Cut> other;
@@ -615,11 +728,17 @@ std::vector<std::size_t> CPileDrivingStats::BlowOrder() const
     return order;
 }
 
-CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
+namespace {
+
+// The step of the blows (points, as their lengths were read), within tol
+// of where hammer counts spread them; misfits: how many blows the step
+// found leaves off (0 where it fits every blow).
+CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const std::vector<bool>& inOrder,
+                                        Tolerance tol, int& misfits)
 {
+    using StepFit = CPileDrivingStats::StepFit;
     StepFit fit;
-    std::vector<bool> inOrder;
-    const std::vector<Point> points = PointsOf(m_records, BlowOrder(), inOrder);
+    misfits = std::numeric_limits<int>::max();
     std::vector<std::size_t> fitted;
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (points[i].fitted)
@@ -627,7 +746,6 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     }
     if (fitted.size() < 2)
         return fit;
-    const double tol = RoundingOf(points);
     // Lengths typed to the cm or mm that repeat from one blow to the next:
     // blows went in by less than the lengths' rounding, and within it any
     // step as long as the rounding or longer spreads them as evenly. Such
@@ -635,7 +753,7 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     const bool finerThanTyped =
         tol > 0.0004 && std::any_of(points.begin() + 1, points.end(), [&](const Point& p) {
             const auto i = static_cast<std::size_t>(&p - points.data());
-            return inOrder[i] && !p.fitted && std::abs(p.x) > static_cast<double>(kTol)
+            return inOrder[i] && !p.fitted && std::abs(p.own) > static_cast<double>(kTol)
                    && std::abs(p.x - points[i - 1].x) <= static_cast<double>(kTol);
         });
     const double first = points[fitted.front()].x;
@@ -656,6 +774,7 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
         std::size_t a; // indices into fitted
         std::size_t b;
         bool whole;    // the rise from a to b itself, not a share of it
+        int share;     // how many steps the rise is taken to span
         bool operator>(const Candidate& o) const { return delta != o.delta ? delta > o.delta : a > o.a; }
     };
     // Steps whose first blows have no record (or no length) leave a rise
@@ -665,10 +784,10 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
         std::priority_queue<Candidate, std::vector<Candidate>, std::greater<>> queue;
         const auto push = [&](std::size_t a, std::size_t b, double least) {
             const double rise = points[fitted[b]].x - points[fitted[a]].x;
-            queue.push({rise, a, b, true});
+            queue.push({rise, a, b, true, 1});
             for (int m = 2; m <= kMostSharedSteps; ++m) {
                 if (rise / m >= least)
-                    queue.push({rise / m, a, b, false});
+                    queue.push({rise / m, a, b, false, m});
             }
         };
         std::vector<double> leastOf(fitted.size(), 0.0);
@@ -692,7 +811,7 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
                 const double whole = (last.x - from.x) * static_cast<double>(last.blow - from.blow + 1)
                                      / static_cast<double>(last.blow - from.blow);
                 if (whole >= least)
-                    queue.push({whole, a, fitted.size(), false});
+                    queue.push({whole, a, fitted.size(), false, 1});
             }
         }
         std::size_t tried = 0;
@@ -701,7 +820,12 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
             queue.pop();
             if (c.delta > longest)
                 break;
-            if (!visit(OnGrid(c.delta, tol), points[fitted[c.a]].x))
+            // The rise between two step starts is the step within the
+            // rounding of both lengths: of the steps that close, those an
+            // engineer counts over, from the mark blow a was read at.
+            const double window = 2.0 * tol / static_cast<double>(c.share);
+            const double origin = points[fitted[c.a]].own;
+            if (!CountedStepsNear(c.delta, window, tol, [&](double delta) { return visit(delta, origin); }))
                 return;
             if (c.whole && c.b + 1 < fitted.size())
                 push(c.a, c.b + 1, leastOf[c.a]);
@@ -727,10 +851,10 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
             counts.shown = count;
         };
         const Cut& last = cuts.back();
-        const std::int64_t lastCount = points.back().blow - last.first + 1;
+        const std::int64_t lastCount = points.back().blow - last.first + 1 + last.lead;
         counts.several = lastCount > 1;
         for (std::size_t g = 0; g + 1 < cuts.size(); ++g) {
-            const std::int64_t count = cuts[g + 1].first - cuts[g].first;
+            const std::int64_t count = StepCount(cuts, g, points.back().blow);
             counts.several = counts.several || count > 1;
             const double start = origin + static_cast<double>(cuts[g].k) * delta;
             if (g > 0
@@ -741,8 +865,9 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
             const double start = origin + static_cast<double>(last.k) * delta;
             bool whole = true;
             for (std::size_t i = last.firstFitted; i < last.endFitted && whole; ++i) {
-                const double expected =
-                    start + static_cast<double>(points[i].blow - last.first) * delta / static_cast<double>(lastCount);
+                const double expected = start
+                                        + static_cast<double>(points[i].blow - last.first + last.lead) * delta
+                                              / static_cast<double>(lastCount);
                 whole = !points[i].fitted || std::abs(points[i].x - expected) <= tol;
             }
             if (whole)
@@ -765,11 +890,24 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     bool found = false;
     bool otherFits = false;
     std::int64_t searched = 0;
+    // The groups of the step found: a step that makes them too is the same
+    // step within the lengths' rounding (0.305 m for a foot typed to the
+    // cm), not another.
+    std::vector<std::int64_t> foundGroups;
+    const auto groupsOf = [&]() {
+        std::vector<std::int64_t> firsts;
+        firsts.reserve(cuts.size());
+        for (const Cut& cut : cuts)
+            firsts.push_back(cut.first);
+        return firsts;
+    };
     candidates([&](double delta, double origin) {
         if (found && std::abs(delta - static_cast<double>(fit.increment)) <= 1e-6)
             return true; // the same step from another start
         const bool fits = FitSteps(points, delta, origin, tol, 0, &cuts, &searched) == 0 && cuts.size() >= 2;
         if (found) {
+            if (fits && groupsOf() == foundGroups)
+                return searched < kMostChecks;
             otherFits = fits;
             return !fits && searched < kMostChecks;
         }
@@ -784,13 +922,25 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
         const Counts counts = countsOf(delta, origin);
         fit.told = (counts.differ || (counts.shown == 0 && counts.several)) && !finerThanTyped;
         found = true;
+        foundGroups = groupsOf();
         return fit.told && !otherFits;
     });
+    // A record begins on a step's mark where its steps fit from there: of
+    // the starts a step fits from, its first blow's.
+    const double opening = points[fitted.front()].own;
+    const auto fromOpening = [&](int most) {
+        const auto delta = static_cast<double>(fit.increment);
+        if (FitSteps(points, delta, opening, tol, most, &cuts) <= most && cuts.size() >= 2
+            && !(most == 0 && tellsNothing(delta, opening)))
+            fit.origin = static_cast<float>(opening);
+    };
     if (found) {
+        fromOpening(0);
         // Steps a rounding longer or shorter that fit too: the roundest of
         // them is taken, and none is told.
         otherFits = CloserNeighbourStep(points, fitted, tol, fit) || otherFits;
         fit.told = fit.told && !otherFits && !MultipleOrShareFits(points, tol, fit);
+        misfits = 0;
         return fit;
     }
     // Lengths typed off, or a drive of one set: the step with the fewest
@@ -799,15 +949,99 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     int fewest = std::numeric_limits<int>::max();
     std::int64_t checks = 0;
     candidates([&](double delta, double origin) {
-        const int misfits = FitSteps(points, delta, origin, tol, fewest - 1, &cuts, &checks);
-        if (misfits < fewest && cuts.size() >= 2 && !(misfits == 0 && tellsNothing(delta, origin))) {
-            fewest = misfits;
+        const int off = FitSteps(points, delta, origin, tol, fewest - 1, &cuts, &checks);
+        if (off < fewest && cuts.size() >= 2 && !(off == 0 && tellsNothing(delta, origin))) {
+            fewest = off;
             fit.increment = static_cast<float>(delta);
             fit.origin = static_cast<float>(origin);
         }
         return checks < kMostChecks;
     });
+    if (fit.increment > 0.0f)
+        fromOpening(fewest);
     fit.told = false;
+    misfits = fewest;
+    return fit;
+}
+
+// The blows as their lengths were read: to the nearest unit of their grid,
+// or down to it (a length read off the mark below the blow), in which case
+// a blow stands in the middle of the unit above its length.
+std::vector<Point> ReadPoints(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order,
+                              std::vector<bool>& inOrder, double tol, bool roundedDown)
+{
+    return PointsOf(records, order, inOrder, roundedDown ? GridOf(tol) / 2.0 : 0.0);
+}
+
+// Whether the lengths were read down to their grid: the reading that
+// leaves fewer blows off the steps of delta from origin (to the nearest
+// where both fit as well).
+bool ReadDown(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order, double tol,
+              double delta, double origin)
+{
+    if (!(GridOf(tol) > 0.0) || !(delta > 0.0))
+        return false;
+    std::vector<bool> inOrder;
+    std::vector<Cut> cuts;
+    const int nearest = FitSteps(ReadPoints(records, order, inOrder, tol, false), delta, origin, tol,
+                                 std::numeric_limits<int>::max(), &cuts);
+    if (nearest == 0)
+        return false;
+    const int down = FitSteps(ReadPoints(records, order, inOrder, tol, true), delta, origin, tol, nearest - 1, &cuts);
+    return down < nearest;
+}
+
+// A step typed as a third or a sixth of a metre, which no decimal holds,
+// is that third: the typed step, to its own three or more decimals, is
+// the third rounded to the nearest or down. Any other step is as typed.
+double AsCounted(float typed)
+{
+    const auto step = static_cast<double>(typed);
+    for (int decimals = 3; decimals <= 6; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        if (std::abs(std::round(step * scale) / scale - step) > std::max(1.0e-7, step * 2.4e-7))
+            continue;
+        const double sixths = std::round(step * 6.0);
+        const double third = sixths / 6.0;
+        if (sixths >= 1.0 && (std::abs(std::round(third * scale) - step * scale) <= 1e-3
+                              || std::abs(std::floor(third * scale) - step * scale) <= 1e-3))
+            return third;
+        return step;
+    }
+    return step;
+}
+
+} // namespace
+
+CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
+{
+    const std::vector<std::size_t> order = BlowOrder();
+    std::vector<bool> inOrder;
+    const std::vector<Point> nearest = PointsOf(m_records, order, inOrder);
+    const double tol = RoundingOf(nearest);
+    // Lengths read to the nearest, then read down to their cm or mm (off
+    // the mark below the blow); then, where neither fits every blow, with
+    // a step that lacks its first blow (a copy saved without a blow
+    // deleted there): the first reading that fits every blow, else the one
+    // that leaves the fewest off.
+    StepFit fit;
+    int misfits = std::numeric_limits<int>::max();
+    for (const bool lead : {false, true}) {
+        for (const bool down : {false, true}) {
+            if (misfits == 0 || (down && !(GridOf(tol) > 0.0)))
+                continue;
+            std::vector<bool> readOrder;
+            const std::vector<Point> points = down ? ReadPoints(m_records, order, readOrder, tol, true) : nearest;
+            int off = 0;
+            StepFit read = EstimateFrom(points, down ? readOrder : inOrder, Tolerance(tol, lead), off);
+            if (read.increment > 0.0f && (off < misfits || fit.increment < 0.0f)) {
+                fit = read;
+                fit.roundedDown = down;
+                fit.firstBlowMissing = lead;
+                misfits = off;
+            }
+        }
+    }
     return fit;
 }
 
@@ -823,7 +1057,7 @@ bool CPileDrivingStats::BuildEntries(float& increment, std::vector<PileDrivingBl
     increment = fit.increment;
     if (MathOperation::IsLess(increment, 0.0f, kTol))
         return false;
-    GroupBySteps(increment, fit.origin, entries);
+    GroupBySteps(increment, fit.origin, entries, fit.roundedDown, fit.firstBlowMissing);
     return !entries.empty();
 }
 
@@ -835,20 +1069,25 @@ void CPileDrivingStats::GroupByWholeSteps(float increment, float origin,
         return;
     }
     entries.clear();
+    const std::vector<std::size_t> order = BlowOrder();
     std::vector<bool> inOrder;
-    const std::vector<Point> points = PointsOf(m_records, BlowOrder(), inOrder);
+    std::vector<Point> points = PointsOf(m_records, order, inOrder);
     if (points.empty())
         return;
-    const auto delta = static_cast<double>(increment);
+    // The step as counted (a third typed as 0.3333 is a third), its lines
+    // from origin; a blow opens the step whose line lies within the rounding
+    // of its length, read to the nearest or down as the lengths show.
+    const double tol = RoundingOf(points);
+    const double delta = AsCounted(increment);
     const auto from = static_cast<double>(origin);
-    // A blow on a step's boundary (within the lengths' tolerance) opens
-    // that step.
-    const auto stepOf = [&](double x) {
-        return static_cast<std::int64_t>(std::floor((x - from + static_cast<double>(kTol)) / delta));
-    };
+    if (ReadDown(m_records, order, tol, delta, from))
+        points = ReadPoints(m_records, order, inOrder, tol, true);
+    const auto stepOf = [&](double x) { return static_cast<std::int64_t>(std::floor((x - from + tol) / delta)); };
     std::vector<PileDrivingBlowEntry> steps; // in blow order
+    std::vector<std::int64_t> missing;
     std::int64_t current = 0;
-    for (const Point& p : points) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Point& p = points[i];
         // Blows out of depth order stay in the group of their number.
         if (!p.fitted)
             continue;
@@ -858,51 +1097,70 @@ void CPileDrivingStats::GroupByWholeSteps(float increment, float origin,
         PileDrivingBlowEntry step;
         step.firstBlow = static_cast<std::int32_t>(steps.empty() ? points.front().blow : p.blow);
         step.embeddedLength = static_cast<float>(from + static_cast<double>(k) * delta);
+        // Blows deleted at the step's start, by its sets: in no group.
+        std::int64_t none = 0;
+        if (!steps.empty()) {
+            const std::int64_t back = SetsBeforeFirst(points, i, from + static_cast<double>(k) * delta, tol,
+                                                      [&](double x) { return stepOf(x) == k; });
+            none = std::clamp<std::int64_t>(p.blow - 1 - points[i - 1].blow, 0, back);
+        }
         steps.push_back(step);
+        missing.push_back(none);
         current = k;
     }
-    FinishGroups(std::move(steps), points.front().blow, static_cast<float>(points.front().x), points.back().blow,
-                 entries);
+    FinishGroups(std::move(steps), missing, points.front().blow, static_cast<float>(points.front().own),
+                 points.back().blow, entries);
 }
 
-void CPileDrivingStats::GroupBySteps(float increment, float origin, std::vector<PileDrivingBlowEntry>& entries) const
+void CPileDrivingStats::GroupBySteps(float increment, float origin, std::vector<PileDrivingBlowEntry>& entries,
+                                     bool roundedDown, bool firstBlowMissing) const
 {
     entries.clear();
+    const std::vector<std::size_t> order = BlowOrder();
     std::vector<bool> inOrder;
-    std::vector<Point> points = PointsOf(m_records, BlowOrder(), inOrder);
+    std::vector<Point> points = PointsOf(m_records, order, inOrder);
     if (points.empty())
         return;
+    const double tol = RoundingOf(points);
+    if (roundedDown)
+        points = ReadPoints(m_records, order, inOrder, tol, true);
     std::vector<PileDrivingBlowEntry> steps; // in blow order
+    std::vector<std::int64_t> missing;
     if (increment > 0.0f) {
         std::vector<Cut> cuts;
-        FitSteps(points, static_cast<double>(increment), static_cast<double>(origin), RoundingOf(points),
-                 std::numeric_limits<int>::max(), &cuts);
+        FitSteps(points, static_cast<double>(increment), static_cast<double>(origin),
+                 Tolerance(tol, firstBlowMissing), std::numeric_limits<int>::max(), &cuts);
         for (const Cut& cut : cuts) {
             PileDrivingBlowEntry step;
             step.firstBlow = static_cast<std::int32_t>(cut.first);
             // A group stands at the length of its blows: its first in depth
             // order.
-            step.embeddedLength = static_cast<float>(points[cut.firstFitted].x);
+            step.embeddedLength = static_cast<float>(points[cut.firstFitted].own);
             steps.push_back(step);
+            missing.push_back(cut.missingBefore);
         }
     } else {
         // No step: only blows at one length share a group.
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (!inOrder[i])
                 continue;
-            if (!steps.empty() && std::abs(points[i].x - static_cast<double>(steps.back().embeddedLength)) <= static_cast<double>(kTol))
+            if (!steps.empty()
+                && std::abs(points[i].own - static_cast<double>(steps.back().embeddedLength))
+                       <= static_cast<double>(kTol))
                 continue;
             PileDrivingBlowEntry step;
             step.firstBlow = static_cast<std::int32_t>(steps.empty() ? points.front().blow : points[i].blow);
-            step.embeddedLength = static_cast<float>(points[i].x);
+            step.embeddedLength = static_cast<float>(points[i].own);
             steps.push_back(step);
+            missing.push_back(0);
         }
     }
-    FinishGroups(std::move(steps), points.front().blow, static_cast<float>(points.front().x), points.back().blow,
-                 entries);
+    FinishGroups(std::move(steps), missing, points.front().blow, static_cast<float>(points.front().own),
+                 points.back().blow, entries);
 }
 
-void CPileDrivingStats::FinishGroups(std::vector<PileDrivingBlowEntry> steps, std::int64_t firstBlow,
+void CPileDrivingStats::FinishGroups(std::vector<PileDrivingBlowEntry> steps,
+                                     const std::vector<std::int64_t>& missingBefore, std::int64_t firstBlow,
                                      float firstLength, std::int64_t lastBlow,
                                      std::vector<PileDrivingBlowEntry>& entries) const
 {
@@ -913,9 +1171,12 @@ void CPileDrivingStats::FinishGroups(std::vector<PileDrivingBlowEntry> steps, st
         step.embeddedLength = firstLength;
         steps.push_back(step);
     }
-    // Every blow from a group's first to the next group's is in it.
+    // Every blow from a group's first to the next group's is in it, but for
+    // the blows deleted at the next step's start.
     for (std::size_t g = 0; g < steps.size(); ++g) {
-        const std::int64_t end = g + 1 < steps.size() ? steps[g + 1].firstBlow : lastBlow + 1;
+        const std::int64_t end = g + 1 < steps.size()
+                                     ? steps[g + 1].firstBlow - (g + 1 < missingBefore.size() ? missingBefore[g + 1] : 0)
+                                     : lastBlow + 1;
         steps[g].hammerCount = static_cast<std::int32_t>(end - steps[g].firstBlow);
     }
     entries.assign(steps.rbegin(), steps.rend());

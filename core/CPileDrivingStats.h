@@ -56,8 +56,15 @@ public:
     // (InterpolateLength): the step is the shortest one for which every
     // step the drive passes holds a blow and the blows of every step lie
     // where their count spreads them, within the rounding of the lengths (a
-    // centimetre or a millimetre where they are typed so). The record may
-    // begin inside its first step and end inside its last. Blows out of
+    // centimetre or a millimetre where they are typed so, to the nearest or
+    // read down, whichever the lengths fit). Of the steps within that
+    // rounding the one engineers count over: whole metres and their
+    // shares, thirds of a metre, feet, then whole cm or mm (a foot typed
+    // to the cm is 0.3048 m, not 0.305 m). A step whose first blows the
+    // record lacks (deleted) holds its blows from its first one; its count
+    // is told by its sets, as a copy of the record without them tells it.
+    // The record may begin inside its first step and end inside its last.
+    // Blows out of
     // depth order, and blows at the length of the one before, place no
     // step. Where no step fits every blow (lengths typed off), the shortest
     // step that the fewest blows miss. Where steps a rounding of the
@@ -72,6 +79,12 @@ public:
         float increment = -1.0f; // -1: none (fewer than two blows at different depths)
         float origin = 0.0f;
         bool told = false;
+        // The lengths fit the step read down to their cm or mm (off the
+        // mark below the blow), not rounded to the nearest.
+        bool roundedDown = false;
+        // A step of the fit lacks its first blow with no number missing
+        // there (a copy saved without a blow deleted at a step's start).
+        bool firstBlowMissing = false;
     };
     StepFit EstimateStep() const;
     float EstimateIncrement() const;
@@ -83,11 +96,16 @@ public:
 
     // The groups of a step the engineer gave: one per whole step of the
     // increment from origin that holds blows, standing at its start; a
-    // blow at a step's start (within kLengthTolerance) opens that step.
+    // blow opens the step whose start lies within the rounding of its
+    // length (typed to the cm, the mm, or exactly; rounded to the nearest
+    // or read down, as the lengths show), so a blow typed 4.914 opens the
+    // foot that begins at 4.9144. An increment typed as a third or sixth
+    // of a metre to three or more decimals (0.3333, 0.667) is that third.
     // Measured lengths or lengths spread by hammer counts alike, every
     // blow falls into the step its length lies in; a blow out of depth
-    // order stays in the group of its number. Entries as GroupBySteps
-    // makes them; an increment of 0 or less groups as GroupBySteps does.
+    // order stays in the group of its number; blows deleted at a step's
+    // start are in no group. Entries as GroupBySteps makes them; an
+    // increment of 0 or less groups as GroupBySteps does.
     void GroupByWholeSteps(float increment, float origin, std::vector<PileDrivingBlowEntry>& entries) const;
     // The groups of the records, one per step of the increment from origin
     // that holds blows, in the order of the blows: a group begins at the
@@ -99,7 +117,9 @@ public:
     // entries run from the deepest (latest) group to the shallowest,
     // numbered so that the shallowest is 1, each with its averages. With an
     // increment of 0 or less only blows of equal length share a group.
-    void GroupBySteps(float increment, float origin, std::vector<PileDrivingBlowEntry>& entries) const;
+    // roundedDown, firstBlowMissing: as the StepFit of the increment.
+    void GroupBySteps(float increment, float origin, std::vector<PileDrivingBlowEntry>& entries,
+                      bool roundedDown = false, bool firstBlowMissing = false) const;
 
     // The blows whose lengths break the depth order of the drive: those off
     // the longest run of blows that never goes up, in blow order.
@@ -132,8 +152,11 @@ private:
     // lengths (none: one group of every blow at the first blow's): each
     // holds its blows up to the next one's first, the list runs deepest
     // first, numbered and averaged.
-    void FinishGroups(std::vector<PileDrivingBlowEntry> steps, std::int64_t firstBlow, float firstLength,
-                      std::int64_t lastBlow, std::vector<PileDrivingBlowEntry>& entries) const;
+    // missingBefore[g]: the blows without a record just before step g's
+    // first that its step was counted with; they are in no group.
+    void FinishGroups(std::vector<PileDrivingBlowEntry> steps, const std::vector<std::int64_t>& missingBefore,
+                      std::int64_t firstBlow, float firstLength, std::int64_t lastBlow,
+                      std::vector<PileDrivingBlowEntry>& entries) const;
     // The positions of the first record of each blow, in blow order.
     std::vector<std::size_t> BlowOrder() const;
     // Calls visit(position) for the first record of each blow in

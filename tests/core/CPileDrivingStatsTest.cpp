@@ -581,8 +581,11 @@ TEST(CPileDrivingStatsTest, ABlowOutOfDepthOrder)
     }
 }
 
-// A step whose first blow has no record (marked invalid) still begins at
-// that blow: its count is the blows it was counted with.
+// A step whose first blow has no record (deleted, or marked invalid) is
+// still told by the sets of its other blows, and the blow leaves no trace
+// in the group it opened: the group begins at the step's next blow and
+// stands at its length, and the blow is in no group, as in a copy of the
+// record without it.
 TEST(CPileDrivingStatsTest, AStepWhoseFirstBlowHasNoRecord)
 {
     const CPileDrivingStats stats = spreadGroups({3, 5, 4, 2}, 10.0f, 0.5f, {4, 9});
@@ -590,8 +593,9 @@ TEST(CPileDrivingStatsTest, AStepWhoseFirstBlowHasNoRecord)
     std::vector<PileDrivingBlowEntry> entries;
     ASSERT_TRUE(stats.BuildEntries(increment, entries));
     EXPECT_NEAR(increment, 0.5f, kTol);
+    EXPECT_TRUE(stats.EstimateStep().told);
     ASSERT_EQ(entries.size(), 4u);
-    const std::vector<std::pair<int, int>> counted = {{13, 2}, {9, 4}, {4, 5}, {1, 3}}; // first blow, count
+    const std::vector<std::pair<int, int>> counted = {{13, 2}, {10, 3}, {5, 4}, {1, 3}}; // first blow, count
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].firstBlow, counted[i].first) << i;
         EXPECT_EQ(entries[i].hammerCount, counted[i].second) << i;

@@ -1198,6 +1198,65 @@ TEST_F(PileDrivingMonitorTest, AStepTheLengthsDoNotFixIsAnEstimateUntilTyped)
     ExpectGroupsHoldTheirDepths(38);
 }
 
+// A drive counted per foot, each blow's length typed to the mm: the foot
+// found on its own, and typed in the side panel, holds the blows counted in
+// it (the foot typed gave 3, 5, 8, 9, 10, 13: blow 16, typed 4.914 where
+// the fourth foot begins at 4.9144 m, fell into the third; the foot found
+// was "1.219 m, an estimate"). Blow 16 deleted with Del leaves no trace in
+// the group it opened (it stood at blow 17's length holding blow 16), and
+// the record saved as VMDX and reopened groups as the window did (it had
+// its step called an estimate).
+TEST_F(PileDrivingMonitorTest, EachFootHoldsTheBlowsCountedInItWhateverIsDeleted)
+{
+    CSideInfoPileDriving& page = *static_cast<SideInfoView*>(frame.GetSidePanel())->GetPileDrivingPage();
+    CEditListCtrl* groups = view.GroupTable();
+    const auto counts = [&] {
+        std::vector<int> shown;
+        for (int row = groups->rowCount() - 1; row >= 0; --row)
+            shown.push_back(Cell(groups, row, 2).toInt());
+        return shown;
+    };
+    const auto typeIncrement = [&](const QString& text) {
+        QLineEdit* increment = page.Field(CSideInfoPileDriving::kIncrementField);
+        increment->setFocus();
+        QTest::keyClick(increment, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(increment, text);
+        QTest::keyClick(increment, Qt::Key_Return);
+    };
+    const scratch::ScratchFolder folder;
+    Reopen(WriteDrive(folder, "foot.VMDX", CountedLengths(4.0, 0.3048, {3, 5, 7, 9, 11, 13})));
+    EXPECT_EQ(counts(), (std::vector<int>{3, 5, 7, 9, 11, 13}));
+    EXPECT_EQ(IncrementShown(), QStringLiteral("0.3048"));
+    EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
+    ExpectGroupsHoldTheirDepths(48);
+
+    // Blow 16, the first of the fourth foot, deleted in the original waves.
+    RunFrameCommand(frame, CommandIds::kOriginalWave);
+    ASSERT_TRUE(frame.frameState().SelectHammerBlow(16, 0));
+    sink.clear();
+    sink.pushAnswer(MsgBox::IDOK);
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Delete);
+    ASSERT_FALSE(frame.frameState().IsBlowValid(16));
+    RunFrameCommand(frame, CommandIds::kPileDrivingMode);
+    const std::vector<int> left = {3, 5, 7, 8, 11, 13};
+    EXPECT_EQ(counts(), left);
+    EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
+    const int fourth = groups->rowCount() - 4;
+    EXPECT_EQ(Cell(groups, fourth, 3), QStringLiteral("17")) << "its first blow";
+    EXPECT_EQ(Cell(groups, fourth, 1), QStringLiteral("4.948")) << "at that blow's length";
+
+    const std::string saved = folder / "foot-saved.VMDX";
+    SaveAsVmdx(saved);
+    Reopen(saved);
+    EXPECT_EQ(counts(), left);
+    EXPECT_EQ(IncrementShown(), QStringLiteral("0.3048"));
+    EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
+    // The foot typed groups the copy alike, each group at its foot's start.
+    typeIncrement(QStringLiteral("0.3048"));
+    EXPECT_EQ(counts(), left);
+    EXPECT_EQ(Cell(groups, fourth, 1), QStringLiteral("4.9144"));
+}
+
 // A broken e2 cable records zeros: the blow is worked from e1 alone, and
 // the report the window prints names the blow and the channel under its
 // table, as the monitor does under its blow table.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace DrivingSample {
@@ -32,6 +33,61 @@ std::vector<Blow> MakeDrive(int count, float firstEmbedded, float step)
         blows.push_back(blow);
     }
     return blows;
+}
+
+float TypedLength(double at, Reading reading)
+{
+    // A hair above, so that a length on a mark reads as that mark.
+    constexpr double kOnTheMark = 1e-9;
+    switch (reading) {
+    case Reading::Millimetre:
+        return static_cast<float>(std::round(at * 1000.0) / 1000.0);
+    case Reading::Centimetre:
+        return static_cast<float>(std::round(at * 100.0) / 100.0);
+    case Reading::MillimetreDown:
+        return static_cast<float>(std::floor(at * 1000.0 + kOnTheMark) / 1000.0);
+    case Reading::CentimetreDown:
+        return static_cast<float>(std::floor(at * 100.0 + kOnTheMark) / 100.0);
+    case Reading::Exact:
+        break;
+    }
+    return static_cast<float>(at);
+}
+
+double CountedDepth(int n, double firstEmbedded, double step, const std::vector<int>& counts)
+{
+    int k = 0;
+    int left = n - 1; // blows before it
+    for (;; ++k) {
+        const int c = counts.empty() ? 1 : std::max(counts[static_cast<std::size_t>(k) % counts.size()], 1);
+        if (left < c)
+            return firstEmbedded + step * (static_cast<double>(k) + static_cast<double>(left) / c);
+        left -= c;
+    }
+}
+
+std::vector<Blow> MakeCountedDrive(int count, double firstEmbedded, double step, const std::vector<int>& counts,
+                                   Reading reading)
+{
+    std::vector<Blow> blows = MakeDrive(count, static_cast<float>(firstEmbedded), 0.0f);
+    for (Blow& blow : blows)
+        blow.embeddedLength = TypedLength(CountedDepth(blow.number, firstEmbedded, step, counts), reading);
+    return blows;
+}
+
+std::vector<int> CountsOver(int count, double firstEmbedded, double step, const std::vector<int>& counts,
+                            double over)
+{
+    std::vector<int> held;
+    for (int n = 1; n <= count; ++n) {
+        const double at = CountedDepth(n, firstEmbedded, step, counts) - firstEmbedded;
+        // A blow on a step's mark opens it, the step as a float holds it.
+        const auto k = static_cast<std::size_t>(std::floor(at / over + 1e-6));
+        if (held.size() <= k)
+            held.resize(k + 1, 0);
+        ++held[k];
+    }
+    return held;
 }
 
 std::vector<Blow> MakeBlows()

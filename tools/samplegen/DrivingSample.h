@@ -78,6 +78,25 @@ std::vector<Blow> MakeBlows();
 // metres deep, each step metres deeper than the one before; the drops scatter
 // as P07's do.
 std::vector<Blow> MakeDrive(int count, float firstEmbedded, float step);
+// How the engineer typed each blow's length: as it stands, to the mm or the
+// cm rounded to the nearest, or read off the mark below it (rounded down).
+enum class Reading { Exact, Millimetre, Centimetre, MillimetreDown, CentimetreDown };
+// The length at as the engineer types it so.
+float TypedLength(double at, Reading reading);
+// A drive counted per step: counts[k] blows in the k-th step below
+// firstEmbedded (the counts taken again from the first when the drive is
+// longer than they are), each step's blows spread evenly from its start,
+// count blows in all, each length typed as reading says; the drops scatter
+// as P07's do.
+std::vector<Blow> MakeCountedDrive(int count, double firstEmbedded, double step, const std::vector<int>& counts,
+                                   Reading reading);
+// Where blow n (from 1) of that drive stands, as the hammer drove it.
+double CountedDepth(int n, double firstEmbedded, double step, const std::vector<int>& counts);
+// The blows of that drive in each step of length `over` from
+// firstEmbedded, shallowest first, by where the hammer drove them: the
+// counts the engineer would have counted over that step.
+std::vector<int> CountsOver(int count, double firstEmbedded, double step, const std::vector<int>& counts,
+                            double over);
 // Whether a pile of this test may stand embeddedLength deep: in the ground,
 // with the gauges above it.
 bool IsDrivableDepth(float embeddedLength);

@@ -25,9 +25,11 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -192,10 +194,15 @@ constexpr const char* kUsage =
     "usage: tarvex-samplegen FOLDER\n"
     "       tarvex-samplegen --soil NAME\n"
     "       tarvex-samplegen --drive FILE.VMDX --blows N --from DEPTH --step STEP\n"
+    "                        [--counts C1,C2,... [--typed exact|mm|cm|mm-down|cm-down]]\n"
     "FOLDER: writes the sample records (P07.VMDX, P07-20.QTV, .W01, .000, .fit, P12.VMD,\n"
     "P12.cas) into FOLDER. --soil: prints the soil the blow of sample NAME (P07-01 to\n"
     "P07-20, P12) was made with, in kN. --drive: writes a driving record of pile P07 of\n"
-    "N blows, the first DEPTH m embedded, each STEP m deeper than the one before.\n";
+    "N blows, the first DEPTH m embedded, each STEP m deeper than the one before; with\n"
+    "--counts, C1 blows in the first STEP m, C2 in the next and so on (the counts again\n"
+    "from C1 when they run out), each step's blows spread evenly from its start, their\n"
+    "lengths typed as --typed says: exactly (the default), to the mm or cm, or read off\n"
+    "the mark below the blow (rounded down to the mm or cm).\n";
 
 // What the command line asks for.
 struct Request {
@@ -204,7 +211,43 @@ struct Request {
     int blows = 0;
     double from = 0.0;
     double step = 0.0;
+    // Blows per step (none: one blow a step), and how their lengths are typed.
+    std::vector<int> counts;
+    DrivingSample::Reading typed = DrivingSample::Reading::Exact;
 };
+
+// "3,5,7": whole counts of 1 to 9999, at least one.
+bool ParseCounts(std::string_view text, std::vector<int>& counts)
+{
+    counts.clear();
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::optional<int> count = TypedNumber::ReadInteger(text.substr(0, comma));
+        if (!count || *count < 1 || *count > 9999 || text.substr(0, comma).find_first_of("+- \t") != std::string_view::npos)
+            return false;
+        counts.push_back(*count);
+        if (comma == std::string_view::npos)
+            return true;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+bool ParseReading(std::string_view text, DrivingSample::Reading& reading)
+{
+    using DrivingSample::Reading;
+    const std::pair<std::string_view, Reading> names[] = {{"exact", Reading::Exact},
+                                                          {"mm", Reading::Millimetre},
+                                                          {"cm", Reading::Centimetre},
+                                                          {"mm-down", Reading::MillimetreDown},
+                                                          {"cm-down", Reading::CentimetreDown}};
+    for (const auto& [name, value] : names) {
+        if (text == name) {
+            reading = value;
+            return true;
+        }
+    }
+    return false;
+}
 
 // The request of the arguments; false, with the reason on stderr, for a
 // usage error.
@@ -220,12 +263,31 @@ bool ParseArguments(int argc, char** argv, Request& request)
         request.path = args[1];
         return true;
     }
-    if (args.size() != 8 || args[0] != "--drive" || args[1].empty() || args[1].starts_with('-'))
+    if (args.size() < 8 || args.size() > 12 || args.size() % 2 != 0 || args[0] != "--drive" || args[1].empty()
+        || args[1].starts_with('-'))
         return false;
     request.kind = Request::Kind::Drive;
     request.path = args[1];
-    bool blows = false, from = false, step = false;
+    bool blows = false, from = false, step = false, counts = false, typed = false;
     for (std::size_t i = 2; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--counts" && !counts) {
+            if (!ParseCounts(args[i + 1], request.counts)) {
+                std::cerr << "tarvex-samplegen: --counts takes whole counts of blows (1 to 9999) parted by commas, not "
+                          << args[i + 1] << "\n";
+                return false;
+            }
+            counts = true;
+            continue;
+        }
+        if (args[i] == "--typed" && !typed) {
+            if (!ParseReading(args[i + 1], request.typed)) {
+                std::cerr << "tarvex-samplegen: --typed takes exact, mm, cm, mm-down or cm-down, not " << args[i + 1]
+                          << "\n";
+                return false;
+            }
+            typed = true;
+            continue;
+        }
         double value = 0.0;
         if (!ParseNumber(argv[i + 2], value)) {
             std::cerr << "tarvex-samplegen: " << args[i] << " takes a number, not " << args[i + 1] << "\n";
@@ -245,13 +307,17 @@ bool ParseArguments(int argc, char** argv, Request& request)
             return false;
         }
     }
-    if (!blows || !from || !step)
+    if (!blows || !from || !step || (typed && !counts))
         return false;
     // Every blow's depth must leave the toe in the ground and the gauges
     // above it.
     // The depths as the record's blows are made, in single precision.
     const auto first = static_cast<float>(request.from);
-    const float last = first + static_cast<float>(request.step) * static_cast<float>(request.blows - 1);
+    const float last = counts ? DrivingSample::MakeCountedDrive(request.blows, request.from, request.step,
+                                                                request.counts, request.typed)
+                                    .back()
+                                    .embeddedLength
+                              : first + static_cast<float>(request.step) * static_cast<float>(request.blows - 1);
     for (const float depth : {first, last}) {
         if (!DrivingSample::IsDrivableDepth(depth)) {
             std::cerr << "tarvex-samplegen: a blow would stand " << depth << " m deep; the pile's blows stand "
@@ -308,8 +374,12 @@ int main(int argc, char** argv)
         result = Generate(folder, scratch.Path(), sink);
     } else {
         const auto writer = std::make_unique<SampleWriter>();
-        const std::vector<DrivingSample::Blow> blows = DrivingSample::MakeDrive(
-            request.blows, static_cast<float>(request.from), static_cast<float>(request.step));
+        const std::vector<DrivingSample::Blow> blows =
+            request.counts.empty()
+                ? DrivingSample::MakeDrive(request.blows, static_cast<float>(request.from),
+                                           static_cast<float>(request.step))
+                : DrivingSample::MakeCountedDrive(request.blows, request.from, request.step, request.counts,
+                                                  request.typed);
         result = WriteDrive(*writer, blows, request.path, scratch.Path(), "P07") && sink.Count() == 0 ? 0 : 1;
     }
     SetMessageSink(nullptr);

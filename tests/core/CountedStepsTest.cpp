@@ -1,0 +1,223 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// Drives counted per step as the generator makes them (per foot, per third
+// of a metre, per half foot, per quarter and half metre), each blow's
+// length typed exactly, to the mm, to the cm or read down to the cm or mm:
+// the pile-driving monitor groups every blow in the step it was counted
+// in, with the step typed in the side panel, the step the record keeps and
+// the step it finds on its own. A step typed 0.3048 grouped a blow typed
+// 4.914 (the foot begins at 4.9144) into the foot before; a step found from
+// lengths typed to the mm was 1.219 m or 0.305 m.
+#include "CPileDrivingMonitor.h"
+#include "DrivingSample.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using DrivingSample::Reading;
+
+constexpr double kFrom = 4.0;
+
+float kN(float value)
+{
+    return value;
+}
+
+struct Step {
+    const char* name;
+    double step;
+    float typed; // as the engineer types it in the side panel
+};
+
+const Step kSteps[] = {
+    {"a foot", 0.3048, 0.3048f},
+    {"a third of a metre", 1.0 / 3.0, 0.3333f},
+    {"half a foot", 0.1524, 0.1524f},
+    {"a quarter metre", 0.25, 0.25f},
+    {"half a metre", 0.5, 0.5f},
+};
+
+const std::pair<Reading, const char*> kReadings[] = {
+    {Reading::Exact, "exact"},
+    {Reading::Millimetre, "to the mm"},
+    {Reading::Centimetre, "to the cm"},
+    {Reading::MillimetreDown, "read down to the mm"},
+    {Reading::CentimetreDown, "read down to the cm"},
+};
+
+const std::vector<int> kNoFactor = {3, 5, 7, 9, 11, 13};
+const std::vector<int> kFactorTwo = {4, 6, 10, 8, 12, 8};
+
+int Total(const std::vector<int>& counts)
+{
+    return std::accumulate(counts.begin(), counts.end(), 0);
+}
+
+int CommonFactor(const std::vector<int>& counts)
+{
+    int g = 0;
+    for (const int c : counts)
+        g = std::gcd(g, c);
+    return g;
+}
+
+// The values the monitor takes of each blow of the drive; `deleted` blows
+// have none (deleted with Del), and `renumbered` numbers the others from 1
+// on, as a Save As copy without them holds them.
+std::vector<DrivingBlowValues> ValuesOf(const std::vector<DrivingSample::Blow>& blows,
+                                        const std::vector<int>& deleted = {}, bool renumbered = false)
+{
+    std::vector<DrivingBlowValues> values;
+    for (const DrivingSample::Blow& b : blows) {
+        if (std::find(deleted.begin(), deleted.end(), b.number) != deleted.end())
+            continue;
+        DrivingBlowValues v;
+        v.blow = renumbered ? static_cast<std::int32_t>(values.size()) + 1 : b.number;
+        v.embeddedLength = b.embeddedLength;
+        v.testLength = DrivingSample::kTestLength;
+        v.rmx = 1000.0f + static_cast<float>(b.number);
+        values.push_back(v);
+    }
+    return values;
+}
+
+enum class Given { Typed, Kept, Found };
+
+// The monitor of the drive, its step typed in the side panel, kept by the
+// record, or found on its own.
+CPileDrivingMonitor MonitorOf(std::vector<DrivingBlowValues> values, int blowCount, Given given, float typed)
+{
+    CPileDrivingMonitor monitor;
+    PileDrivingLengths lengths;
+    monitor.BuildBlowRecords(std::move(values), DrivingSample::kTestLength, blowCount, lengths, &kN,
+                             given == Given::Kept ? typed : 0.0f);
+    monitor.RebuildGroupTable(lengths);
+    lengths.reset = false;
+    if (given == Given::Typed) {
+        lengths.increment = typed;
+        lengths.incrementEntered = true;
+        monitor.RequestRebuild();
+        monitor.RebuildGroupTable(lengths);
+    }
+    return monitor;
+}
+
+// The hammer counts of the groups, shallowest first, and that the groups
+// follow each other from blow 1 with no blow in two.
+std::vector<int> CountsOf(const CPileDrivingMonitor& monitor)
+{
+    std::vector<int> counts;
+    const std::vector<PileDrivingBlowEntry>& groups = monitor.Groups();
+    for (auto g = groups.rbegin(); g != groups.rend(); ++g)
+        counts.push_back(g->hammerCount);
+    return counts;
+}
+
+void ExpectGroupsFollowFromBlowOne(const CPileDrivingMonitor& monitor)
+{
+    std::int32_t next = 1;
+    const std::vector<PileDrivingBlowEntry>& groups = monitor.Groups();
+    for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
+        EXPECT_EQ(g->firstBlow, next) << "group " << g->number;
+        next = g->firstBlow + g->hammerCount;
+    }
+}
+
+} // namespace
+
+// Every step × every reading × counts sharing no factor and sharing one ×
+// the step typed, kept and found: the counts are the drive's own. Where the
+// monitor calls its own step an estimate, its groups are whole steps of the
+// step it states; where the counts share no factor it is the counted step.
+TEST(CountedStepsTest, EveryBlowIsInTheStepItWasCountedIn)
+{
+    for (const Step& step : kSteps) {
+        for (const auto& [reading, readingName] : kReadings) {
+            for (const std::vector<int>& counts : {kNoFactor, kFactorTwo}) {
+                const int n = Total(counts);
+                const std::vector<DrivingSample::Blow> drive =
+                    DrivingSample::MakeCountedDrive(n, kFrom, step.step, counts, reading);
+                for (const Given given : {Given::Typed, Given::Kept, Given::Found}) {
+                    SCOPED_TRACE(std::string(step.name) + ", lengths " + readingName + ", counts "
+                                 + (CommonFactor(counts) == 1 ? "sharing no factor" : "sharing a factor") + ", step "
+                                 + (given == Given::Typed ? "typed" : given == Given::Kept ? "kept" : "found"));
+                    const CPileDrivingMonitor monitor = MonitorOf(ValuesOf(drive), n, given, step.typed);
+                    ExpectGroupsFollowFromBlowOne(monitor);
+                    if (given != Given::Found || CommonFactor(counts) == 1) {
+                        EXPECT_EQ(CountsOf(monitor), counts);
+                        EXPECT_NEAR(monitor.Increment(), step.step, 1e-4);
+                    }
+                    if (given != Given::Found) {
+                        EXPECT_FALSE(monitor.IncrementEstimated());
+                        continue;
+                    }
+                    // Lengths exact or to the mm tell a step of counts that
+                    // share no factor: no other fits them.
+                    if (CommonFactor(counts) == 1 && (reading == Reading::Exact || reading == Reading::Millimetre)) {
+                        EXPECT_FALSE(monitor.IncrementEstimated());
+                    }
+                    if (CommonFactor(counts) > 1) {
+                        EXPECT_TRUE(monitor.IncrementEstimated());
+                    }
+                    if (monitor.IncrementEstimated()) {
+                        EXPECT_EQ(CountsOf(monitor),
+                                  DrivingSample::CountsOver(n, kFrom, step.step, counts, monitor.Increment()));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A blow deleted at a step's start leaves no trace in the group it opened:
+// the group holds the step's blows from the next one on and stands at its
+// length, the deleted blow is in no group, and a copy of the drive without
+// it (as Save As writes it) makes the same groups with the same step.
+TEST(CountedStepsTest, ABlowDeletedAtAStepsStartLeavesNoTrace)
+{
+    const std::vector<int> counts = kNoFactor;
+    const int n = Total(counts);
+    for (const Step& step : {kSteps[0], kSteps[3]}) {
+        for (const auto& [reading, readingName] : {kReadings[0], kReadings[1], kReadings[4]}) {
+            const std::vector<DrivingSample::Blow> drive =
+                DrivingSample::MakeCountedDrive(n, kFrom, step.step, counts, reading);
+            // The first blow of the third step, and of the fifth.
+            const int third = counts[0] + counts[1] + 1;
+            const int fifth = third + counts[2] + counts[3];
+            for (const Given given : {Given::Typed, Given::Found}) {
+                SCOPED_TRACE(std::string(step.name) + ", lengths " + readingName + ", step "
+                             + (given == Given::Typed ? "typed" : "found"));
+                const CPileDrivingMonitor window = MonitorOf(ValuesOf(drive, {third, fifth}), n, given, step.typed);
+                const CPileDrivingMonitor copy =
+                    MonitorOf(ValuesOf(drive, {third, fifth}, true), n - 2, given, step.typed);
+                std::vector<int> left = counts;
+                left[2] -= 1;
+                left[4] -= 1;
+                EXPECT_EQ(CountsOf(window), left);
+                EXPECT_EQ(CountsOf(copy), left);
+                EXPECT_FALSE(window.IncrementEstimated());
+                EXPECT_FALSE(copy.IncrementEstimated());
+                EXPECT_NEAR(window.Increment(), step.step, 1e-4);
+                EXPECT_NEAR(copy.Increment(), step.step, 1e-4);
+                for (const int deleted : {third, fifth}) {
+                    for (const PileDrivingBlowEntry& g : window.Groups()) {
+                        EXPECT_FALSE(deleted >= g.firstBlow && deleted < g.firstBlow + g.hammerCount)
+                            << "blow " << deleted << " in group " << g.number;
+                        if (g.firstBlow == deleted + 1 && given == Given::Found) {
+                            EXPECT_EQ(g.embeddedLength, drive[static_cast<std::size_t>(deleted)].embeddedLength);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,126 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+//
+// Drives counted per step, written by tarvex-samplegen --drive --counts with
+// each blow's length typed as the engineer reads it, grouped by
+// tarvex-inspect driving with the step typed (--increment) and found on its
+// own: the hammer counts are those the drive was counted with. Per foot,
+// typed to the mm, the tool gave 3, 5, 8, 9, 10, 13 with the foot typed and
+// "1.219 m, an estimate" of its own; per third typed down to the cm and per
+// half foot to the cm no better.
+#include "../files/ScratchFolder.h"
+#include "PdfWords.h"
+#include "ShellToolRun.h"
+#include "TestPaths.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+ShellToolRun RunSampleGen(const std::vector<std::string>& args)
+{
+    return RunThroughShell("'" + SampleGenProgram() + "'", args, " 2>/dev/null");
+}
+
+ShellToolRun RunInspect(const std::vector<std::string>& args)
+{
+    return RunThroughShell("'" + InspectProgram() + "'", args, " 2>/dev/null");
+}
+
+struct Grouped {
+    std::vector<int> counts; // shallowest first
+    double increment = 0.0;
+    bool estimated = true;
+};
+
+Grouped DrivingOf(const std::vector<std::string>& args)
+{
+    const ShellToolRun run = RunInspect(args);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(run.output)).object();
+    Grouped grouped;
+    const QJsonArray groups = json.value("groups").toArray();
+    for (auto g = groups.end(); g != groups.begin();) {
+        --g;
+        grouped.counts.push_back(g->toObject().value("hammer_count").toInt());
+    }
+    grouped.increment = json.value("increment").toDouble();
+    grouped.estimated = json.value("increment_estimated").toBool(true);
+    return grouped;
+}
+
+} // namespace
+
+TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
+{
+    const scratch::ScratchFolder folder;
+    const std::vector<int> counts = {3, 5, 7, 9, 11, 13};
+    const struct {
+        const char* name;
+        const char* step;  // the generator's
+        const char* typed; // the lengths
+        const char* increment; // as the engineer types it
+        double counted;
+    } drives[] = {
+        {"foot", "0.3048", "mm", "0.3048", 0.3048},
+        {"third", "0.333333333333", "cm-down", "0.3333", 1.0 / 3.0},
+        {"half-foot", "0.1524", "cm", "0.1524", 0.1524},
+    };
+    for (const auto& d : drives) {
+        SCOPED_TRACE(std::string(d.name) + ", lengths " + d.typed);
+        const std::string record = folder / (std::string(d.name) + ".VMDX");
+        ASSERT_EQ(RunSampleGen({"--drive", record, "--blows", "48", "--from", "4", "--step", d.step, "--counts",
+                                "3,5,7,9,11,13", "--typed", d.typed})
+                      .exitCode,
+                  0);
+        const Grouped typed = DrivingOf({"driving", record, "--increment", d.increment});
+        EXPECT_EQ(typed.counts, counts) << "the step typed";
+        EXPECT_FALSE(typed.estimated);
+        const Grouped found = DrivingOf({"driving", record});
+        EXPECT_EQ(found.counts, counts) << "the step found";
+        EXPECT_NEAR(found.increment, d.counted, 1e-4);
+        EXPECT_FALSE(found.estimated);
+    }
+    // The printed report of the foot's drive groups its charts by the step
+    // counted over, which it does not call an estimate ("The charts group
+    // the blows by steps of 1.219 m, an estimate").
+    const std::string pdf = folder / "foot.pdf";
+    ASSERT_EQ(RunInspect({"report", "driving", folder / "foot.VMDX", "--pdf", pdf, "--lang", "en"}).exitCode, 0);
+    PdfWords words;
+    ASSERT_TRUE(ReadPdfWords(pdf, words));
+    ASSERT_FALSE(words.words.empty());
+    for (const PdfWord& w : words.words)
+        EXPECT_EQ(w.text.find("estimate"), std::string::npos) << "page " << w.page;
+}
+
+// Counts and readings the generator does not know are usage errors that
+// write no record.
+TEST(CountedDriveToolTest, TheGeneratorRefusesCountsItCannotDrive)
+{
+    const scratch::ScratchFolder folder;
+    const std::string record = folder / "P.VMDX";
+    const std::vector<std::vector<std::string>> cases = {
+        {"--counts", "3,0,5"},         // a step of no blow
+        {"--counts", "3,,5"},          // a count left out
+        {"--counts", "3,5.5"},         // half a blow
+        {"--counts", "3,-5"},          // a count below none
+        {"--counts", "3,5", "--typed", "inch"}, // no such reading
+        {"--typed", "mm"},             // a reading of no counts
+    };
+    for (const std::vector<std::string>& extra : cases) {
+        std::vector<std::string> args = {"--drive", record, "--blows", "8", "--from", "4", "--step", "0.25"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        SCOPED_TRACE(extra[0] + " " + extra[1]);
+        EXPECT_EQ(RunSampleGen(args).exitCode, 2);
+        EXPECT_FALSE(std::filesystem::exists(record));
+    }
+}
