@@ -881,14 +881,15 @@ TEST_F(SaveAsCommandTest, ValuesAtTheEdgesOfTheirRangesSurviveTwoSaves)
          "pile.000",
          "density 9999 kg/m³ (SP keeps a specific weight in t/m³ below 10 only: 10.00 reopens as 10.00 kN/m³, 1019 "
          "kg/m³)"},
-        // The numbered text file's reader takes LE above 4 m only.
+        // The shortest pile of the table of ranges, which every reader
+        // takes, the numbered text file's LE too (it took LE above 4 m
+        // only, and refused the copy).
         {"the shortest pile",
          [](TestParamBlock& p) {
              p.pileLength = 1.0f;
              p.embeddedLength = 1.0f;
              p.testLength = 1.0f;
-         },
-         "pile.000", "LE 1 m (the pile below the gauges has more than 4 and less than 200 m)"},
+         }},
     };
     struct Item {
         const char* named; // as the list names it
