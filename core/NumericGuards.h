@@ -67,6 +67,35 @@ inline int ClampIndex(int i, int count)
     return std::clamp(i, 0, std::max(count - 1, 0));
 }
 
+// An interval in whole microseconds, the nearest one: every format that
+// keeps whole microseconds rounds, as a truncation of 18.99 us to 18 left
+// a copy's time base 5 % short. 0 for a NaN or an interval below half a
+// microsecond; held at the end of the 32-bit range.
+inline std::int32_t NearestWholeUs(double us)
+{
+    if (!(us >= 0.5))
+        return 0;
+    if (us >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::lround(us));
+}
+
+// An interval to the nearest whole microsecond in a 16-bit field, held at
+// the ends of its range, 0 for a NaN: as TruncToI16, no value turns into
+// another by wrapping, and one no reader takes (a negative one) is written
+// as it was given, for the reader to refuse by its value.
+inline std::int16_t NearestWholeUsI16(double us)
+{
+    if (std::isnan(us))
+        return 0;
+    const double r = std::round(us);
+    if (r <= static_cast<double>(std::numeric_limits<std::int16_t>::min()))
+        return std::numeric_limits<std::int16_t>::min();
+    if (r >= static_cast<double>(std::numeric_limits<std::int16_t>::max()))
+        return std::numeric_limits<std::int16_t>::max();
+    return static_cast<std::int16_t>(r);
+}
+
 // trunc(v) as a 16-bit field: the ends of the range where it does not fit,
 // 0 for a NaN, so that no value turns into another by wrapping.
 inline std::int16_t TruncToI16(float v)

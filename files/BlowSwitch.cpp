@@ -333,8 +333,8 @@ bool FrameState::ReloadQtvBlow(int mode, int /*unused*/)
     block.dropHeight = rec.m_fDropHeight;
     block.hammerWeight = rec.m_fHammerWeight;
     block.ratedEnergy = rec.m_fRatedEnergy;
-    // Low 32 bits of the clock, as the reader stores its times.
-    block.testTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(GetClockTime()));
+    // The test time stays the record's: a reload is no new test, and the
+    // clock's time would date a copy of an undated record by its saving.
     block.density = rec.m_fDensity2;
     block.area = rec.m_fArea;
     block.waveSpeed = rec.m_fWaveSpeed;

@@ -466,22 +466,19 @@ std::string TwoDigits(int v)
 }
 
 // "  dd-Month-yy  HH:MM:SS": the test's date and clock when the record has
-// them, else the clock's.
+// them; dashes in both columns for a record without a date, which read
+// back as none (the time of saving is no time of the test).
 std::string HeaderDateTime(const PdaRecord& rec)
 {
+    if (rec.testYear <= 0)
+        return "  --  --:--:--";
     std::tm tm{};
-    if (rec.testYear > 0) {
-        tm.tm_year = rec.testYear - 1900;
-        tm.tm_mon = rec.testMonth - 1;
-        tm.tm_mday = rec.testDay;
-        tm.tm_hour = rec.testHour;
-        tm.tm_min = rec.testMinute;
-        tm.tm_sec = rec.testSecond;
-    } else {
-        const std::time_t now = GetClockTime();
-        if (localtime_r(&now, &tm) == nullptr)
-            tm = std::tm{};
-    }
+    tm.tm_year = rec.testYear - 1900;
+    tm.tm_mon = rec.testMonth - 1;
+    tm.tm_mday = rec.testDay;
+    tm.tm_hour = rec.testHour;
+    tm.tm_min = rec.testMinute;
+    tm.tm_sec = rec.testSecond;
     const int month = std::clamp(tm.tm_mon, 0, 11);
     return "  " + TwoDigits(tm.tm_mday) + "-" + kMonths[static_cast<std::size_t>(month)] + "-"
            + TwoDigits(tm.tm_year) + "  " + TwoDigits(tm.tm_hour) + ":" + TwoDigits(tm.tm_min) + ":"
@@ -489,7 +486,8 @@ std::string HeaderDateTime(const PdaRecord& rec)
 }
 
 // Reads "dd-Month-yy" and "HH:MM:SS" of line 4; the record keeps year 0
-// when the date is not one. A two-digit year is read as YearOfTwoDigits
+// when the date is not one. Month names are compared as written, as the
+// analysers write them ("April", never "april"). A two-digit year is read as YearOfTwoDigits
 // reads it.
 void ReadHeaderDateTime(const std::string& date, const std::string& clock, PdaRecord& rec)
 {
@@ -512,12 +510,32 @@ void ReadHeaderDateTime(const std::string& date, const std::string& clock, PdaRe
     int m = 0;
     int sec = 0;
     MathOperation::ParseTime(clock, h, m, sec);
-    rec.testYear = YearOfTwoDigits(TypedNumber::ReadInteger(year).value_or(0));
-    rec.testMonth = static_cast<int>(named - kMonths.begin()) + 1;
-    rec.testDay = TypedNumber::ReadInteger(day).value_or(0);
-    rec.testHour = std::clamp(h, 0, 23);
-    rec.testMinute = std::clamp(m, 0, 59);
-    rec.testSecond = std::clamp(sec, 0, 59);
+    const CalendarDate read{YearOfTwoDigits(TypedNumber::ReadInteger(year).value_or(0)),
+                            static_cast<int>(named - kMonths.begin()) + 1, TypedNumber::ReadInteger(day).value_or(0)};
+    // A day that is no day (29 February 2023, 32 January) is no date, and
+    // a clock past 24:00:00 no time: the record is undated, never moved to
+    // another day.
+    if (!read.IsValid() || h < 0 || h > 24 || m < 0 || m > 60 || sec < 0 || sec > 60)
+        return;
+    // 24:00:00 is midnight of the next day and a 60th second or minute the
+    // next minute or hour, as the W01 reader carries them.
+    std::tm tm{};
+    tm.tm_year = read.year - 1900;
+    tm.tm_mon = read.month - 1;
+    tm.tm_mday = read.day;
+    tm.tm_hour = h;
+    tm.tm_min = m;
+    tm.tm_sec = sec;
+    const std::time_t carried = timegm(&tm);
+    std::tm back{};
+    if (carried == static_cast<std::time_t>(-1) || gmtime_r(&carried, &back) == nullptr)
+        return;
+    rec.testYear = back.tm_year + 1900;
+    rec.testMonth = back.tm_mon + 1;
+    rec.testDay = back.tm_mday;
+    rec.testHour = back.tm_hour;
+    rec.testMinute = back.tm_min;
+    rec.testSecond = back.tm_sec;
 }
 
 // The names of line 2, "Project Name - <project>, Pile Name - <pile>, PD -".
@@ -590,22 +608,28 @@ bool CPdaTextConverter::ConvertPdaFile(PdaRecord& rec, std::string* fault) const
 
 std::string CPdaTextConverter::PileFault(const PdaRecord& rec)
 {
-    // The scaling takes LE and SP only within the ranges the format gives
-    // them and leaves the record's 0 otherwise: the file's own value is the
-    // one to tell.
+    // The scaling takes LE by the table of ranges and SP only within the
+    // ranges the format gives it, and leaves the record's 0 otherwise: the
+    // file's own value is the one to tell.
     const bool english = g_UiLanguage == 1;
-    if (rec.length == 0.0f) {
-        const std::string le = PileParamCheck::Number(rec.rawLength);
-        return english ? "LE " + le + " m (the pile below the gauges has more than 4 and less than 200 m)"
-                       : "LE " + le + " m（测点下桩长应大于 4 m 且小于 200 m）";
-    }
+    // A length by its field's name, LE or LP, and the table's range.
+    const auto lengthFault = [](const char* field, PileParam param, float value) {
+        const std::string fault = PileParamCheck::Check(param, value);
+        return fault.empty() ? fault
+                             : field + fault.substr(std::min(PileParamCheck::Name(param).size(), fault.size()));
+    };
+    if (rec.length == 0.0f)
+        return lengthFault("LE", PileParam::TestLength, rec.rawLength);
+    if (std::string lp = lengthFault("LP", PileParam::PileLength, rec.pileLength); !lp.empty())
+        return lp;
     if (rec.density2 == 0.0f) {
         const std::string sp = PileParamCheck::Number(rec.rawSpecificWeight);
         return english ? "SP " + sp + " (a pile's specific weight is 0.1 to less than 10 t/m³, 10 to 100 kN/m³, "
                                       "or more than 100 and less than 10000 kg/m³)"
                        : "SP " + sp + "（桩的重度为 0.1 至小于 10 t/m³、10 至 100 kN/m³，或大于 100 且小于 10000 kg/m³）";
     }
-    return PileParamCheck::Check(PileBlowParams{
+    const float dt = static_cast<float>(static_cast<double>(rec.sampleInterval) / 1000.0);
+    std::string fault = PileParamCheck::Check(PileBlowParams{
         .testLength = rec.length,
         .area = rec.area / 1000.0f,
         .waveSpeed = rec.waveSpeed / 1000.0f,
@@ -614,8 +638,16 @@ std::string CPdaTextConverter::PileFault(const PdaRecord& rec)
         // The format holds no Jc.
         .jc = std::nullopt,
         .count = PdaRecord::kSamples,
-        .dt = static_cast<float>(static_cast<double>(rec.sampleInterval) / 1000.0),
+        .dt = dt,
     });
+    if (!fault.empty())
+        return fault;
+    // The whole pile within what the waves reach, as the window holds it
+    // (a longer one would silently keep the length shown before); its
+    // embedded length is the pile's own.
+    const int count = rec.sampleCount == 512 ? 512 : PdaRecord::kSamples;
+    const float reach = dt * static_cast<float>(count) * (rec.waveSpeed / 1000.0f) / 2.0f;
+    return blowfault::PileLengths(rec.pileLength, rec.pileLength, reach);
 }
 
 bool CPdaTextConverter::ImportPda(PdaRecord& rec, std::string* fault) const
@@ -847,9 +879,14 @@ bool CPdaTextConverter::ScalePdaRecord(PdaRecord& rec)
         rec.density1 = density;
         rec.density2 = density;
     }
-    if (rec.rawLength > 4.0f && rec.rawLength < 200.0f)
+    // LE by the one range table every reader takes a length below the
+    // gauges by; PileFault names one outside it.
+    if (PileParamCheck::Range(PileParam::TestLength).Holds(rec.rawLength))
         rec.length = rec.rawLength;
-    if (!(rec.pileLength >= rec.length && rec.pileLength < 200.0f))
+    // A file without LP gives the whole pile the length below the gauges;
+    // an LP it states is the pile's, kept as stated (PileFault names one no
+    // pile has), never replaced by LE.
+    if (rec.pileLength == 0.0f)
         rec.pileLength = rec.length;
 
     for (float& v : rec.velocityBlock)

@@ -335,7 +335,7 @@ std::vector<std::uint8_t> CQtvFile::MakeImage() const
     out.writeU8(0x01);
     out.writeU16(1);
     out.writeF64(static_cast<double>(m_fTestLength));
-    out.writeI16(TruncToI16(m_fDt * 1000.0f));
+    out.writeI16(NearestWholeUsI16(static_cast<double>(m_fDt) * 1000.0));
     out.writeU8(0x01);
     out.writeU8(0x01);
     out.writeU8(0x00);

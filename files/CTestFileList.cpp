@@ -174,8 +174,10 @@ bool TestFileInfo::ReadDateTime()
         if (!file.ReadHeader(m_strPath, *rec))
             return false;
         m_nBlowCount = file.m_nBlowCount;
-        m_strDate = DateText(rec->tStamp, StampClock::Utc);
-        m_strTime = StampTimeText(rec->tStamp, StampClock::Utc);
+        if (rec->bDated) {
+            m_strDate = DateText(rec->tStamp, StampClock::Utc);
+            m_strTime = StampTimeText(rec->tStamp, StampClock::Utc);
+        }
         return true;
     }
     case DataFileType::W01: {
@@ -186,8 +188,11 @@ bool TestFileInfo::ReadDateTime()
         if (!file.Read(*rec, 1))
             return false;
         m_nBlowCount = rec->info.nBlowCount;
-        m_strDate = DateText(rec->blow.tStamp, StampClock::Utc);
-        m_strTime = StampTimeText(rec->blow.tStamp, StampClock::Utc);
+        // An undated blow shows no date, not the clock's.
+        if (rec->blow.bDated) {
+            m_strDate = DateText(rec->blow.tStamp, StampClock::Utc);
+            m_strTime = StampTimeText(rec->blow.tStamp, StampClock::Utc);
+        }
         return true;
     }
     case DataFileType::CaseResult: {

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CTestInfo.h"
 
+#include "DateText.h"
 #include "ProgramUtils.h"
+#include "ResultHeaderBlocks.h"
 
 #include <array>
 #include <ctime>
@@ -29,4 +31,17 @@ CTestInfo& CTestInfo::operator=(const CTestInfo& other)
             m_strTestTime = text.data();
     }
     return *this;
+}
+
+void CTestInfo::SetUndated()
+{
+    m_strTestDate.assign(1, ' ');
+    m_strConstructionDate.assign(1, ' ');
+    m_strTestTime = kNoTestTimeText;
+}
+
+bool CTestInfo::IsDated() const
+{
+    CalendarDate date;
+    return ParseDateText(m_strTestDate, date);
 }

@@ -17,6 +17,16 @@ public:
     CTestInfo& operator=(const CTestInfo& other);
     ~CTestInfo() = default;
 
+    // The texts of a record that holds no date and time, or one that is no
+    // day (29 February 2023, a month that is no month): no test date or
+    // construction date (a blank, as the readers leave a date the file does
+    // not name) and the test time "/", a value the record does not hold,
+    // never the clock's time of opening.
+    void SetUndated();
+    // Whether the test date names a day (any form the formats and either
+    // interface language write).
+    bool IsDated() const;
+
     std::string m_strProjectName;
     std::string m_strTestCompany;
     std::string m_strOperator;

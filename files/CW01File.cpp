@@ -143,19 +143,15 @@ struct Payload {
     }
 };
 
-std::int32_t ClockStamp()
-{
-    return static_cast<std::int32_t>(GetClockTime());
-}
-
 // The eight u16 of a stored date and time: year, month, a value derived
 // from the month, day, hour, minute, second, 0. The analyser stores its
 // wall-clock reading; the stamp counts that reading as UTC. A reading that
 // is no day and time (the writer's zeros and 65535s for a time it could
-// not read, month 13) gives the current time; a day no test has is
-// refused, with why naming it. Hour 24, minute 60 and second 60 are
-// carried into the next day, hour or minute.
-bool StampFromDateTime(std::span<const std::uint8_t, 16> bytes, std::int32_t& stamp, std::string& why)
+// not read, month 13) leaves the blow undated (false in dated), never
+// dated by the clock; a day no test has is refused, with why naming it.
+// Hour 24, minute 60 and second 60 are carried into the next day, hour or
+// minute.
+bool StampFromDateTime(std::span<const std::uint8_t, 16> bytes, std::int32_t& stamp, bool& dated, std::string& why)
 {
     std::array<std::uint16_t, 8> v{};
     ByteReader in(bytes);
@@ -165,10 +161,10 @@ bool StampFromDateTime(std::span<const std::uint8_t, 16> bytes, std::int32_t& st
     const int hour = v[4];
     const int minute = v[5];
     const int second = v[6];
-    if (!date.IsValid() || hour > 24 || minute > 60 || second > 60) {
-        stamp = ClockStamp();
+    dated = false;
+    stamp = 0;
+    if (!date.IsValid() || hour > 24 || minute > 60 || second > 60)
         return true;
-    }
     why = DateFault(PileParam::TestDate, date);
     if (!why.empty())
         return false;
@@ -184,6 +180,7 @@ bool StampFromDateTime(std::span<const std::uint8_t, 16> bytes, std::int32_t& st
     reading.tm_min = minute;
     reading.tm_sec = second;
     stamp = static_cast<std::int32_t>(timegm(&reading));
+    dated = true;
     return true;
 }
 
@@ -426,9 +423,11 @@ private:
             break;
         case kItemStamp:
             m_bStamped = true;
-            if (p.size != 16)
-                blow.tStamp = ClockStamp();
-            else if (!StampFromDateTime(std::span<const std::uint8_t, 16>(p.bytes.data(), 16), blow.tStamp, m_strWhy))
+            blow.tStamp = 0;
+            blow.bDated = false;
+            if (p.size == 16
+                && !StampFromDateTime(std::span<const std::uint8_t, 16>(p.bytes.data(), 16), blow.tStamp,
+                                      blow.bDated, m_strWhy))
                 return false;
             break;
         case kItemArea:
@@ -652,12 +651,14 @@ void PutText(ByteWriter& out, std::uint8_t item, std::uint8_t group, const std::
 // The clock reading the stamp counts as UTC, as the reader gives it, so
 // that no zone's offset or summer time moves it; one that cannot be broken
 // down gives a zero date and 65535 for the clock fields.
-void PutDateTime(ByteWriter& out, std::int32_t stamp)
+void PutDateTime(ByteWriter& out, std::int32_t stamp, bool dated)
 {
     const std::time_t t = stamp;
     std::tm tm{};
+    // An undated blow stays undated: the zeros and 65535s of a time that
+    // cannot be broken down.
     std::array<std::uint16_t, 8> v{0, 0, 0, 0, 65535, 65535, 65535, 0};
-    if (gmtime_r(&t, &tm) != nullptr && tm.tm_year + 1900 >= 0 && tm.tm_year + 1900 <= 65535) {
+    if (dated && gmtime_r(&t, &tm) != nullptr && tm.tm_year + 1900 >= 0 && tm.tm_year + 1900 <= 65535) {
         const auto month = static_cast<std::uint16_t>(tm.tm_mon + 1);
         v = {static_cast<std::uint16_t>(tm.tm_year + 1900),
              month,
@@ -827,11 +828,13 @@ bool CW01File::ReadImage(std::span<const std::uint8_t> image, W01Record& rec, in
     for (std::int32_t b = 1; b <= parsed.info.nBlowCount; ++b) {
         if (!parser.ReadBlow(parsed.blow))
             return refuse();
-        // A blow that holds no date and time reads as one whose reading is
-        // no day: the current time, as every format takes it, never the
-        // 1970 of a zero, which no test has and no reader takes back.
-        if (!parser.Stamped())
-            parsed.blow.tStamp = ClockStamp();
+        // A blow that holds no date and time reads as undated, as one whose
+        // reading is no day: never dated by the clock, nor by the 1970 of a
+        // zero, which no test has and no reader takes back.
+        if (!parser.Stamped()) {
+            parsed.blow.tStamp = 0;
+            parsed.blow.bDated = false;
+        }
         m_nBlowsRead = b;
         if (b == blowNumber)
             break;
@@ -899,7 +902,7 @@ std::vector<std::uint8_t> CW01File::WriteImage(W01Record& rec)
     PutEmpty(out, kItemEnd, kGroup3);
 
     PutEmpty(out, kItemBegin, kGroupBlow);
-    PutDateTime(out, blow.tStamp);
+    PutDateTime(out, blow.tStamp, blow.bDated);
     PutU32(out, 4, kGroupBlow, 1);
     PutU32(out, 5, kGroupBlow, 1);
     PutF64(out, kItemArea, kGroupBlow, static_cast<double>(blow.fArea));

@@ -731,6 +731,18 @@ public:
     // a long blow, a numbered text file's length below the gauges); empty
     // when it reopens. Save As then writes nothing.
     std::string SaveAsRefusal(const SaveAsChoice& choice) const;
+    // How a file keeps the test's date: as the moment, seconds of this
+    // zone (the VMD family: no undated record); as the clock reading, the
+    // calendar fields (W01, X01: an undated record kept undated); or as
+    // the text the record shows (the result records, the numbered text
+    // file, QTV through the file's time).
+    enum class DateStore { Moment, Reading, Text };
+    // Why a file that keeps the date so would hold one its reader refuses:
+    // a test or construction date outside the years of the table of
+    // ranges, a moment past the 32-bit seconds, or, kept as a moment, no
+    // date at all; empty when the date reopens as it is shown. Every
+    // writer asks it before anything is written.
+    std::string DateKeptFault(DateStore store) const;
     // The same for a result record (.cas, .cas2, .fit): the texts its
     // header's fields cannot hold whole. Save Result Record asks first too.
     std::vector<std::string> ResultRecordLosses() const;

@@ -16,6 +16,7 @@
 #include "FrameObserver.h"
 #include "MathOperation.h"
 #include "MessageSink.h"
+#include "NumericGuards.h"
 #include "PileParamCheck.h"
 #include "ProgramUtils.h"
 #include "TwoPairRecords.h"
@@ -77,14 +78,11 @@ float MeanOf(const std::vector<int>& channels, const std::function<float(int)>& 
     return sum / static_cast<float>(channels.size());
 }
 
-// trunc(dt x 1000) in us, 0 for an interval that gives no whole
-// microsecond (or none at all).
+// dt x 1000 to the nearest whole us, 0 for an interval that gives no
+// whole microsecond (or none at all).
 std::int32_t IntervalUs(float dtMs)
 {
-    const float us = dtMs * 1000.0f;
-    if (!(us >= 1.0f && us < 2147483648.0f))
-        return 0;
-    return static_cast<std::int32_t>(us);
+    return NearestWholeUs(static_cast<double>(dtMs) * 1000.0);
 }
 
 } // namespace
@@ -113,19 +111,20 @@ bool FrameState::Read000File(const std::string& path)
     info.m_strProjectName = rec->projectName.empty() ? "000" : rec->projectName;
     info.m_strTestCompany = "VELMARIS";
     info.m_strOperator = "VOSKEL";
-    info.m_strTestDate = " ";
-    if (rec->testYear > 0) {
-        const CalendarDate date{rec->testYear, rec->testMonth, rec->testDay};
-        if (date.IsValid()) {
-            info.m_strTestDate = DateText(date);
-            info.m_strTestTime = std::to_string(rec->testHour) + ":" + std::to_string(rec->testMinute) + ":"
-                                 + std::to_string(rec->testSecond);
-        }
+    // A file without a date, or with one that is no day, opens undated:
+    // the clock's time of opening is no time of the test.
+    const bool dated = rec->testYear > 0 && CalendarDate{rec->testYear, rec->testMonth, rec->testDay}.IsValid();
+    if (dated) {
+        info.m_strTestDate = DateText(CalendarDate{rec->testYear, rec->testMonth, rec->testDay});
+        info.m_strTestTime = std::to_string(rec->testHour) + ":" + std::to_string(rec->testMinute) + ":"
+                             + std::to_string(rec->testSecond);
+    } else {
+        info.SetUndated();
+        info.m_strConstructionDate.clear();
     }
     info.m_nBlowCount = 1;
     info.m_strPileId = rec->pileName.empty() ? "1#" : rec->pileName;
     info.m_strInstrumentModel = m_TestInfo.m_strInstrumentModel;
-    // An empty test time becomes the clock time in SetTestInfo.
     SetTestInfo(info);
 
     TestParamBlock block;
@@ -144,8 +143,8 @@ bool FrameState::Read000File(const std::string& path)
     block.ratedEnergy = 90.0f;
     block.dropHeight = CCaseCalc::kHammerNotGiven;
     block.hammerWeight = CCaseCalc::kHammerNotGiven;
-    block.testTime = static_cast<std::int32_t>(GetClockTime());
-    if (rec->testYear > 0 && CalendarDate{rec->testYear, rec->testMonth, rec->testDay}.IsValid()) {
+    block.testTime = 0;
+    if (dated) {
         const std::time_t t = LocalTimeOf(rec->testYear, rec->testMonth, rec->testDay, rec->testHour,
                                           rec->testMinute, rec->testSecond);
         if (t != static_cast<std::time_t>(-1))

@@ -34,7 +34,8 @@ struct PdaRecord {
     std::string projectName;
     std::string pileName;
     // The header's test date and clock (line 4, local time); year 0 when
-    // the file has none (the export then writes the clock's).
+    // the file has none, or one that is no day (the export then writes
+    // none).
     int testYear = 0;
     int testMonth = 0;
     int testDay = 0;

@@ -117,12 +117,14 @@ bool FrameState::ReadQtvFile(const std::string& path)
     info.m_strTestCompany = rec.m_strTestCompany;
     info.m_strOperator = rec.m_strOperator;
     info.m_strTestDate = FormatLocal(written, "%Y-%m-%d");
-    // The file's time stands for the test's date; one no test has (an
-    // archive's 1 January 1970) is no date of the test at all.
-    if (!DateTextFault(PileParam::TestDate, info.m_strTestDate).empty())
-        info.m_strTestDate.assign(1, ' ');
     info.m_strConstructionDate = info.m_strTestDate;
     info.m_strTestTime = FormatLocal(written, "%H:%M:%S");
+    // The file's time stands for the test's date; one no test has (an
+    // archive's 1 January 1970, a time past 2037 that no 32-bit stamp
+    // holds) is no date or time of the test at all.
+    const bool dated = DateTextFault(PileParam::TestDate, info.m_strTestDate).empty();
+    if (!dated)
+        info.SetUndated();
     info.m_nBlowCount = 1;
     info.m_strPileId = CQtvFile::PileIdFromPath(path);
     info.m_strInstrumentModel = m_TestInfo.m_strInstrumentModel;
@@ -144,9 +146,9 @@ bool FrameState::ReadQtvFile(const std::string& path)
     block.ratedEnergy = rec.m_fRatedEnergy;
     block.dropHeight = rec.m_fDropHeight;
     block.hammerWeight = rec.m_fHammerWeight;
-    // Seconds since 1970 of the last write; a time past 2038 keeps its low
-    // 32 bits.
-    block.testTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(written));
+    // Seconds since 1970 of the last write, which the table's years all
+    // hold; an undated record keeps none.
+    block.testTime = dated ? static_cast<std::int32_t>(written) : 0;
     SetTwoPairDefaults(block);
     if (rec.m_bHasSection) {
         block.sectionShape = rec.m_nSectionShape;

@@ -19,6 +19,7 @@
 #include "SaveAsChoice.h"
 
 #include "MessageSink.h"
+#include "NumericGuards.h"
 
 #include <algorithm>
 #include <array>
@@ -102,26 +103,9 @@ void VmdTextLines(LossList& list, const CTestInfo& info)
     list.Field(info.m_strPileId, 20, true, "Pile ID", "桩号");
 }
 
-// The dates no format keeps: every writer holds the years of the table of
-// ranges, and a date past them would come back as another day.
-void DateRangeLines(LossList& list, const CTestInfo& info)
-{
-    const struct {
-        PileParam which;
-        const std::string& text;
-        const char* english;
-        const char* chinese;
-    } dates[] = {{PileParam::TestDate, info.m_strTestDate, "Test Date", "检测日期"},
-                 {PileParam::ConstructionDate, info.m_strConstructionDate, "Date Const.", "灌注日期"}};
-    for (const auto& date : dates) {
-        if (const std::string fault = DateTextFault(date.which, date.text); !fault.empty())
-            list.Line(Named(date.english, date.chinese) + (English() ? " (" + fault + ")" : "（" + fault + "）"));
-    }
-}
-
 // The lines of a format that keeps stored samples of a blow of count
 // samples dtMs apart: samples thinned or spread, and an interval the
-// format rounds where it keeps whole microseconds.
+// format rounds to the nearest whole microsecond where it keeps them.
 void SampleLines(LossList& list, int count, int stored, float dtMs, bool wholeUs)
 {
     if (count > stored) {
@@ -143,7 +127,7 @@ void SampleLines(LossList& list, int count, int stored, float dtMs, bool wholeUs
     }
     if (count > 0 && wholeUs) {
         const double spanUs = static_cast<double>(dtMs) * 1000.0 * count / stored;
-        const auto keptUs = static_cast<double>(std::trunc(static_cast<float>(spanUs)));
+        const auto keptUs = static_cast<double>(NearestWholeUs(spanUs));
         if (std::fabs(keptUs - spanUs) > 0.0005 * spanUs) {
             char line[160];
             std::snprintf(line, sizeof line,
@@ -335,21 +319,80 @@ bool StampShowsReading(std::int32_t stamp, const std::tm& reading)
 }
 
 
+// A QTV file dates its test by its modification time: an undated record's
+// copy gets 1 January 1970 00:00 UTC, which its reader takes for no date in
+// every zone (the time of saving would date it by the save).
+void StampUndated(const std::string& path)
+{
+    struct timespec times[2] = {};
+    times[0].tv_nsec = 100;
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
 } // namespace
+
+std::string FrameState::DateKeptFault(DateStore store) const
+{
+    const CTestInfo& info = m_TestInfo;
+    // A date the record shows that no test has: every reader refuses it.
+    for (const auto& [which, text] : {std::pair{PileParam::TestDate, &info.m_strTestDate},
+                                      std::pair{PileParam::ConstructionDate, &info.m_strConstructionDate}}) {
+        if (std::string fault = DateTextFault(which, *text); !fault.empty())
+            return fault;
+    }
+    if (!info.IsDated()) {
+        // Seconds hold no "none": the date written would be made up (the
+        // time of saving, or the 1970 of a zero the reader refuses).
+        if (store != DateStore::Moment)
+            return {};
+        return Named("no test date (type the test date first)", "无检测日期（请先填写检测日期）");
+    }
+    if (store == DateStore::Reading)
+        return StampFault(PileParam::TestDate, ShownTestReadingAsUtc(), StampClock::Utc);
+    if (store != DateStore::Moment)
+        return {};
+    // The VMD family keeps each date at the test's time of day, in 32-bit
+    // seconds read in this zone: a moment past them wraps to another
+    // century.
+    const std::int32_t moment = ShownTestStamp();
+    for (const auto& [which, text] : {std::pair{PileParam::TestDate, &info.m_strTestDate},
+                                      std::pair{PileParam::ConstructionDate, &info.m_strConstructionDate}}) {
+        const std::time_t seconds = MathOperation::ParseDate(*text, moment);
+        if (seconds < std::numeric_limits<std::int32_t>::min() || seconds > std::numeric_limits<std::int32_t>::max()) {
+            CalendarDate date;
+            ParseDateText(*text, date);
+            return DateFault(which, date);
+        }
+        if (std::string fault = StampFault(which, static_cast<std::int32_t>(seconds), StampClock::Local);
+            !fault.empty())
+            return fault;
+    }
+    return {};
+}
 
 bool FrameState::ConfirmResultRecordLosses(const std::string& path) const
 {
+    // The result records keep the dates as their texts, which their reader
+    // holds to the table's years.
+    if (const std::string fault = DateKeptFault(DateStore::Text); !fault.empty()) {
+        ShowRefusal(path, fault, "Save Result Record", "保存单锤结果文件");
+        return false;
+    }
     return ConfirmLosses(ResultRecordLosses(), path, "Save Result Record", "保存单锤结果文件");
 }
 
 bool FrameState::ConfirmVmdxLosses(const std::string& path) const
 {
+    if (const std::string fault = DateKeptFault(DateStore::Moment); !fault.empty()) {
+        ShowRefusal(path, fault, "Save As VMDX", "另存为VMDX");
+        return false;
+    }
     // Every blow of the file holds 1024 samples, a longer record's further
     // apart: an interval no reader takes is not written.
     const int count = m_pBlowRecord->GetCount();
     if (count > CVmdFile::kWriteSamples) {
         const double spanUs = static_cast<double>(m_pBlowRecord->GetDt()) * 1000.0 * count / CVmdFile::kWriteSamples;
-        if (std::string fault = blowfault::Sampling(std::trunc(static_cast<float>(spanUs)), CVmdFile::kWriteSamples);
+        if (std::string fault = blowfault::Sampling(static_cast<float>(NearestWholeUs(spanUs)), CVmdFile::kWriteSamples);
             !fault.empty()) {
             char kept[160];
             std::snprintf(kept, sizeof kept, English() ? " for the %d samples kept as %d" : "（%d 个采样点保存为 %d 个）",
@@ -362,7 +405,6 @@ bool FrameState::ConfirmVmdxLosses(const std::string& path) const
     LossList list;
     VmdTextLines(list, m_TestInfo);
     list.Field(m_TestInfo.m_strInstrumentModel, 40, true, "Instrument", "仪器型号");
-    DateRangeLines(list, m_TestInfo);
     // Every blow of the file holds 1024 samples: a record of another count
     // is spread or thinned to them.
     SampleLines(list, m_pBlowRecord->GetCount(), CVmdFile::kWriteSamples, m_pBlowRecord->GetDt(), true);
@@ -423,9 +465,16 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
     // that names no day; only the VMD family keeps the construction date.
     CalendarDate test;
     const bool testRead = ParseDateText(info.m_strTestDate, test);
-    DateRangeLines(list, info);
     if (!testRead && !Blank(info.m_strTestDate))
         list.Line(Named("Test Date", "检测日期") + " (\"" + info.m_strTestDate + "\")");
+    // An undated QTV copy is kept undated by the file's time of 1 January
+    // 1970, which its reader takes for no date, until a copy of the file
+    // changes it.
+    else if (qtv && !testRead)
+        list.Line(Named("Test Date", "检测日期")
+                  + Named(" (none: kept as the file's modification time of 1 January 1970, which a copy of the file "
+                          "changes)",
+                          "（无：以文件修改时间 1970 年 1 月 1 日保存，复制文件会改变它）"));
     // A QTV file has no field for it: the reader takes the file's
     // modification time, which the save stamps and any copy changes.
     else if (qtv && testRead)
@@ -615,6 +664,17 @@ std::string FrameState::SaveAsRefusal(const SaveAsChoice& choice) const
     // format but W01, and a longer blow's 1024 samples stand further apart
     // (2048 at 200 µs are 1024 at 400 µs), a shorter one's closer.
     const int format = choice.m_nFormat;
+    const bool vmd = format == SaveAsChoice::Vmd || format == SaveAsChoice::Vmd2 || format == SaveAsChoice::Vmd3;
+    const bool text = format == SaveAsChoice::Qtv || format == SaveAsChoice::Numbered;
+    if (std::string fault =
+            DateKeptFault(vmd ? DateStore::Moment : text ? DateStore::Text : DateStore::Reading);
+        !fault.empty())
+        return fault;
+    // A copy of no channel that measured the blow holds zeros only, which
+    // every reader refuses as no blow.
+    if (choice.m_nStrainF1 < 0 && choice.m_nStrainF2 < 0 && choice.m_nAccelZv1 < 0 && choice.m_nAccelZv2 < 0)
+        return Named("no channel that measured the blow (every channel recorded nothing)",
+                     "无记录到锤击的通道（所有通道均未记录到数据）");
     if (format == SaveAsChoice::X01)
         return {};
     const CBlowRecord& record = *m_pBlowRecord;
@@ -624,7 +684,7 @@ std::string FrameState::SaveAsRefusal(const SaveAsChoice& choice) const
         const double spanUs = static_cast<double>(record.GetDt()) * 1000.0 * count / stored;
         const bool w01 = format != SaveAsChoice::Qtv && format != SaveAsChoice::Numbered
                          && format != SaveAsChoice::Vmd && format != SaveAsChoice::Vmd2 && format != SaveAsChoice::Vmd3;
-        const float keptUs = w01 ? static_cast<float>(spanUs) : std::trunc(static_cast<float>(spanUs));
+        const float keptUs = w01 ? static_cast<float>(spanUs) : static_cast<float>(NearestWholeUs(spanUs));
         std::string fault = blowfault::Sampling(keptUs, stored);
         if (!fault.empty()) {
             if (stored != count) {
@@ -694,7 +754,9 @@ bool FrameState::OnSaveAs(const SaveAsChoice& asked)
     // The writers have reported their own failures. Only a file just
     // written takes the test date: a failed save leaves the file that was
     // there, and its times, as they were.
-    if (saved)
+    if (saved && choice.m_nFormat == SaveAsChoice::Qtv && !m_TestInfo.IsDated())
+        StampUndated(path);
+    else if (saved)
         StampFileTime(path, m_TestInfo.m_strTestDate, m_TestInfo.m_strTestTime, ShownTestStamp());
     // A record of one blow is kept whole by it; the blows of a VMD record
     // only by Save As VMDX.

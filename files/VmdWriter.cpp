@@ -11,6 +11,7 @@
 #include "FileErrorMessage.h"
 #include "MathOperation.h"
 #include "MessageSink.h"
+#include "NumericGuards.h"
 #include "ProgramUtils.h"
 #include "SafeSaveFile.h"
 #include "TwoPairRecords.h"
@@ -136,28 +137,24 @@ const CWaveSeries* StrainSeries(const CBlowRecord& rec, int k)
     return ref != nullptr ? ref->GetSeries() : nullptr;
 }
 
-// The interval in whole microseconds (truncated) of the samples that m
+// The interval in whole microseconds (the nearest) of the samples that m
 // samples dtMs apart become when resampled to n: the stored samples then
 // span the record's own time.
 std::int32_t IntervalUs(float dtMs, int m, int n)
 {
-    float us = dtMs * 1000.0f;
-    if (m != n)
-        us = us * static_cast<float>(m) / static_cast<float>(n);
-    // Also keeps a NaN out of the conversion.
-    if (!(us >= 0.0f && us < 2147483520.0f))
-        return 0;
-    return static_cast<std::int32_t>(us);
+    double us = static_cast<double>(dtMs) * 1000.0;
+    if (m != n && n > 0)
+        us = us * m / n;
+    return NearestWholeUs(us);
 }
 
-// A stored interval (us) after m samples were resampled to n.
+// A stored interval (us) after m samples were resampled to n, to the
+// nearest microsecond.
 std::int32_t ScaleIntervalUs(std::int32_t us, int m, int n)
 {
     if (m == n || n < 1)
         return us;
-    const std::int64_t scaled = static_cast<std::int64_t>(us) * m / n;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(scaled, std::numeric_limits<std::int32_t>::min(),
-                                                           std::numeric_limits<std::int32_t>::max()));
+    return NearestWholeUs(static_cast<double>(us) * m / n);
 }
 
 // A date text at the block's time of day, as stored seconds. Dates beyond

@@ -89,6 +89,16 @@ std::string W01BlowFault(const W01Record& rec)
     return fault;
 }
 
+// The date and time texts of a blow: its stored reading, or none for an
+// undated blow.
+void SetW01StampTexts(CTestInfo& info, const W01Blow& b)
+{
+    if (b.bDated)
+        SetUtcStampTexts(info, b.tStamp);
+    else
+        info.SetUndated();
+}
+
 // The parameter words a W01 blow replaces; the rated energy stays.
 void PutW01Params(TestParamBlock& p, const W01Blow& b)
 {
@@ -106,7 +116,7 @@ void PutW01Params(TestParamBlock& p, const W01Blow& b)
     p.density = b.fDensity;
     p.dropHeight = CCaseCalc::kHammerNotGiven;
     p.hammerWeight = CCaseCalc::kHammerNotGiven;
-    p.testTime = LocalStampOfReading(b.tStamp);
+    p.testTime = b.bDated ? LocalStampOfReading(b.tStamp) : 0;
     SetTwoPairDefaults(p);
     if (b.bHasSection) {
         p.sectionShape = b.nSectionShape;
@@ -308,7 +318,7 @@ bool FrameState::ReadW01File(std::string path)
     info.m_nBlowCount = rec->info.nBlowCount;
     info.m_strPileId = rec->info.strPileId;
     info.m_strInstrumentModel = m_TestInfo.m_strInstrumentModel;
-    SetUtcStampTexts(info, b.tStamp);
+    SetW01StampTexts(info, b);
     SetTestInfo(info);
 
     TestParamBlock block = m_TestParams;
@@ -386,7 +396,7 @@ bool FrameState::LoadW01Blow(int mode, int /*flag*/, int blowNumber)
         CTestInfo info = m_TestInfo;
         info.m_strProjectName = rec->info.strProject;
         info.m_nBlowCount = rec->info.nBlowCount;
-        SetUtcStampTexts(info, b.tStamp);
+        SetW01StampTexts(info, b);
         SetTestInfo(info);
     }
     TestParamBlock block = m_TestParams;
@@ -448,6 +458,8 @@ bool FrameState::SaveAsW01File(const std::string& path, int strainA, int strainB
     // The file stores the reading of the test's clock: the date and time
     // the side panel shows, whatever the zone it is saved in.
     b.tStamp = ShownTestReadingAsUtc();
+    // An undated record is written undated, never dated by its saving.
+    b.bDated = m_TestInfo.IsDated();
     rec->info.strProject = m_TestInfo.m_strProjectName;
     rec->info.strPileId = m_TestInfo.m_strPileId;
     b.fCh = plan.ch;

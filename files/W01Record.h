@@ -36,6 +36,9 @@ struct W01Blow {
 
     // Seconds since 1970: the stored wall-clock reading counted as UTC.
     std::int32_t tStamp = 0;
+    // Whether the blow holds a date and time that is one (tStamp 0 when
+    // not); the writer stores an undated blow as such.
+    bool bDated = true;
     float fArea = 0.0f;       // m2
     float fWaveSpeed = 0.0f;  // c, km/s (writer: m/s)
     float fInterval = 0.0f;   // s

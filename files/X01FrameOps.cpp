@@ -78,7 +78,10 @@ bool FrameState::LoadX01Blow(int mode, int /*flag*/, int blowNumber)
         CTestInfo info = m_TestInfo;
         info.m_strProjectName = rec.strProject;
         info.m_nBlowCount = file.m_nBlowCount;
-        SetUtcStampTexts(info, rec.tStamp);
+        if (rec.bDated)
+            SetUtcStampTexts(info, rec.tStamp);
+        else
+            info.SetUndated();
         SetTestInfo(info);
     }
 
@@ -99,7 +102,7 @@ bool FrameState::LoadX01Blow(int mode, int /*flag*/, int blowNumber)
     block.density = rec.fDensity;
     block.dropHeight = CCaseCalc::kHammerNotGiven;
     block.hammerWeight = CCaseCalc::kHammerNotGiven;
-    block.testTime = LocalStampOfReading(rec.tStamp);
+    block.testTime = rec.bDated ? LocalStampOfReading(rec.tStamp) : 0;
     SetTwoPairDefaults(block);
     ApplyTestParams(block);
     RefreshReloadedBlow();
@@ -145,11 +148,13 @@ bool FrameState::SaveAsX01File(const std::string& path, int strainA, int strainB
     const std::time_t stamp = ShownTestReadingAsUtc();
     rec.tStamp = static_cast<std::int32_t>(std::clamp<std::int64_t>(
         stamp, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    // An undated record is written undated, never dated by its saving.
+    rec.bDated = m_TestInfo.IsDated();
     const int count = blow.GetCount();
     // 1024 samples span the whole blow, so their interval is the blow's
     // stretched by count / 1024; the velocity is summed with it too.
     const float dt = blow.GetDt() * static_cast<float>(count) / 1024.0f;
-    rec.nIntervalUs = TruncToI16(dt * 1000.0f);
+    rec.nIntervalUs = NearestWholeUsI16(static_cast<double>(dt) * 1000.0);
     rec.strProject = m_TestInfo.m_strProjectName;
 
     const bool aa = appSettings().m_nSensorMode == 1;

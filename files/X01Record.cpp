@@ -158,7 +158,6 @@ bool ConvertCounts(X01Record& rec)
 
 } // namespace
 
-CX01File::CX01File() : m_tCreated(GetClockTime()) {}
 
 bool CX01File::ParseHeader(std::span<const std::uint8_t> header, X01Record& rec) const
 {
@@ -216,11 +215,12 @@ bool CX01File::ParseHeader(std::span<const std::uint8_t> header, X01Record& rec)
     rec.fWaveSpeedL = rec.fWaveSpeed;
     rec.strName = name;
     rec.strProject = project;
-    std::int64_t t = m_tCreated;
-    // A stamp beyond the 32-bit seconds would come back as another date.
-    if (!ParseStamp(stamp, t) || t != SaturateI32(t))
-        t = m_tCreated;
-    rec.tStamp = SaturateI32(t);
+    std::int64_t t = 0;
+    // A stamp that is no day, or beyond the 32-bit seconds (which would
+    // come back as another date), leaves the blow undated: the time the
+    // file was read is no time of the test.
+    rec.bDated = ParseStamp(stamp, t) && t == SaturateI32(t);
+    rec.tStamp = rec.bDated ? SaturateI32(t) : 0;
     rec.fEmbeddedLength = static_cast<float>(embedded);
     rec.fAccelSens[0] = 1000.0f / static_cast<float>(accelFactor[0]);
     rec.fAccelSens[1] = 1000.0f / static_cast<float>(accelFactor[1]);
@@ -361,10 +361,13 @@ std::vector<std::uint8_t> CX01File::MakeBlock(const X01Record& rec, const std::s
         for (const float v : channel)
             out.writeI16(StoredCount(v));
     }
+    // An undated record is written with the stamp of a time that cannot be
+    // broken down, which reads back undated.
+    const std::int64_t t = rec.bDated ? std::int64_t{rec.tStamp} : std::numeric_limits<std::int64_t>::max();
     std::array<std::uint8_t, kStampSize> stamp{};
-    FormatStamp(rec.tStamp, stamp);
+    FormatStamp(t, stamp);
     std::array<std::uint8_t, kLongStampSize> longStamp{};
-    FormatStamp(rec.tStamp, longStamp);
+    FormatStamp(t, longStamp);
     const double areaCm2 = static_cast<double>(rec.fArea) * 10.0;
     const double modulusMPa = static_cast<double>(rec.fModulus) * 1000.0;
 

@@ -44,6 +44,9 @@ struct X01Record {
     float fWaveSpeed = 0.0f;
     // Seconds since 1970: the stored wall-clock reading taken as UTC.
     std::int32_t tStamp = 0;
+    // Whether the block holds a stamp that is a day and time (tStamp 0
+    // when not); the writer stores an undated record as such.
+    bool bDated = true;
     float fJc = 0.0f;
     float fEmbeddedLength = 0.0f; // m
     // Sample interval in microseconds; the count conversion replaces it.
@@ -71,7 +74,7 @@ public:
     static constexpr std::size_t kStampSize = 14;
     static constexpr std::size_t kLongStampSize = 26;
 
-    CX01File();
+    CX01File() = default;
 
     // Reads block index (from 0) of the file at m_strPath into rec and sets
     // m_nBlowCount. Unless m_bRawCounts is set, the counts are converted to
@@ -117,8 +120,6 @@ public:
     int m_nBlowCount = 0;
     // Deliver the stored counts unconverted.
     bool m_bRawCounts = false;
-    // The stamp a block gets when its own cannot be read.
-    std::time_t m_tCreated = 0;
 
 private:
     bool ParseBlock(std::span<const std::uint8_t> block, X01Record& rec) const;

@@ -361,7 +361,7 @@ TEST(CQtvFileTest, AWrittenRecordReadsBackWithinTheStoragePrecision)
     CQtvFile out;
     out.m_strSite = "P-7";
     out.m_fTestLength = 18.25f;
-    out.m_fDt = 0.0488f; // stored as whole microseconds: 48
+    out.m_fDt = 0.0488f; // stored to the nearest whole microsecond: 49
     out.m_fArea = 0.19635f;
     out.m_fDensity = 2500.0f;
     out.m_fAccelSensitivity = {1.234f, 0.987f};
@@ -388,7 +388,8 @@ TEST(CQtvFileTest, AWrittenRecordReadsBackWithinTheStoragePrecision)
     EXPECT_EQ(in.m_strFileDate, "2010-01-01");
     EXPECT_EQ(in.m_strFileClock, "00:00:00");
     EXPECT_EQ(in.m_fTestLength, out.m_fTestLength);
-    EXPECT_FLOAT_EQ(in.m_fDt, 0.048f);
+    // 48.9 µs kept to the nearest whole microsecond.
+    EXPECT_FLOAT_EQ(in.m_fDt, 0.049f);
     EXPECT_EQ(in.m_fArea, out.m_fArea);
     EXPECT_EQ(in.m_fDensity, out.m_fDensity);
     EXPECT_EQ(in.m_fAccelSensitivity, out.m_fAccelSensitivity);

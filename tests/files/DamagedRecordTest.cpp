@@ -427,7 +427,7 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
         t.replace(at, from.size(), to);
         return Bytes(t);
     };
-    const std::string le = " (the pile below the gauges has more than 4 and less than 200 m)";
+    const std::string le = " (a pile has 1 to 1000 m)";
     cases.push_back({"LE 0.000", edited("\n 19.0   2.45", "\n  0.0   2.45"), "000 File Not Open: LE 0 m" + le});
     cases.push_back({"LE -1.000", edited("\n 19.0   2.45", "\n -1.0   2.45"), "000 File Not Open: LE -1 m" + le});
     cases.push_back({"SP 0.000", edited("\n 19.0   2.45", "\n 19.0   0.00"),

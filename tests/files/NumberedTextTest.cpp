@@ -440,8 +440,15 @@ TEST(NumberedTextTest, ScalingTheDensityAndTheLength)
         EXPECT_NEAR(rec.density1, c.density, 0.001f);
         EXPECT_EQ(rec.density2, rec.density1);
     }
-    const std::array<std::pair<float, float>, 5> lengths{
-        {{4.0f, 0.0f}, {4.1f, 4.1f}, {199.9f, 199.9f}, {200.0f, 0.0f}, {-20.0f, 0.0f}}};
+    // LE by the one table of ranges every reader takes a length below the
+    // gauges by: 1 to 1,000 m.
+    const std::array<std::pair<float, float>, 7> lengths{{{0.99f, 0.0f},
+                                                           {1.0f, 1.0f},
+                                                           {4.0f, 4.0f},
+                                                           {200.0f, 200.0f},
+                                                           {1000.0f, 1000.0f},
+                                                           {1000.1f, 0.0f},
+                                                           {-20.0f, 0.0f}}};
     for (const auto& [read, kept] : lengths) {
         SCOPED_TRACE(read);
         PdaRecord rec;
@@ -689,16 +696,17 @@ TEST_F(NumberedTextFrameTest, ExportWritesTheAnalysersLayout)
     // The record's project and pile, so that they open again with it.
     EXPECT_EQ(lines[1], "Project Name - Before, Pile Name - , PD -");
     // 0.19635 m2: AR 1963 cm2 in seven characters; c_L 4000 m/s; EM of
-    // 2.4 x 4000 x 4000 / 98100 = 391; LP 19.5; the clock's date and time.
-    EXPECT_EQ(lines[3], " 1.00  1.00   1963  391  4000    1.00    19.5  02-January-30  03:04:05");
+    // 2.4 x 4000 x 4000 / 98100 = 391; LP 19.5; the record holds no date:
+    // dashes, which read back as none, never the clock's date and time.
+    EXPECT_EQ(lines[3], " 1.00  1.00   1963  391  4000    1.00    19.5  --  --:--:--");
     // EG 391; AG 1963; A1 and A2 ten times the sensitivities; F1 and F2
     // 7.10 in sensor mode 1.
     EXPECT_EQ(lines[5], "  391   1963 15.00 25.00  7.10  7.10  1.00  1.00  1.00  1.00");
     EXPECT_EQ(lines[7], " 19.5   2.40   0.0   0.0  METRIC    F12    A12  ");
     EXPECT_EQ(lines[8], "BN      1/     1; BCNT= 1250; SET=  0.000; CI=  0.000;BT=  0.000");
     EXPECT_EQ(lines[9], "SAM: 1024");
-    // 0.0488 ms: 48 us, 1,000,000 / 48 = 20833.
-    EXPECT_EQ(lines[10], "FRE: 20833");
+    // 0.0488 ms: 49 us to the nearest microsecond, 1,000,000 / 49 = 20408.
+    EXPECT_EQ(lines[10], "FRE: 20408");
     EXPECT_EQ(lines[11], "VEL:");
     EXPECT_EQ(lines[76], "FOR:");
     for (std::size_t r = 12; r < 141; ++r) {
@@ -710,7 +718,8 @@ TEST_F(NumberedTextFrameTest, ExportWritesTheAnalysersLayout)
 
 TEST_F(NumberedTextFrameTest, ExportRefusesAnIntervalBelowOneMicrosecond)
 {
-    LoadSyntheticBlow(1024, 0.0009f, [](int) { return 0.0f; }, [](int) { return 0.0f; },
+    // 0.4 µs: no whole microsecond is nearer than 0.
+    LoadSyntheticBlow(1024, 0.0004f, [](int) { return 0.0f; }, [](int) { return 0.0f; },
                       [](int) { return 0.0f; });
     const TempFile file("short.000");
     const RecordingMessageSink sink;

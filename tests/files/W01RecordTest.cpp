@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -601,22 +602,25 @@ TEST(W01RecordTest, HeaderOnlyLeavesTheChannelsAlone)
 
 TEST(W01RecordTest, DateTimeRecord)
 {
+    // A reading that is no day and time leaves the blow undated: the
+    // clock's time of reading is no time of the test (it stood there).
     const ClockScope clock;
     const auto now = static_cast<std::int32_t>(FixedClock());
+    constexpr std::optional<std::int32_t> undated;
     struct Case {
         const char* name;
         std::array<std::uint16_t, 8> v;
-        std::int32_t expected;
+        std::optional<std::int32_t> expected;
     };
     const std::array<Case, 8> cases{{
         {"a plain reading", {2023, 5, 1, 6, 9, 5, 3, 0}, Utc(2023, 5, 6, 9, 5, 3)},
         {"hour 0 is a time like any other", {2024, 3, 1, 5, 0, 10, 20, 0}, Utc(2024, 3, 5, 0, 10, 20)},
         {"hour 24 is midnight of the next day", {2024, 3, 1, 5, 24, 0, 0, 0}, Utc(2024, 3, 6, 0, 0, 0)},
         {"second 60 is the next minute", {2024, 3, 1, 5, 1, 2, 60, 0}, Utc(2024, 3, 5, 1, 3, 0)},
-        {"month 13", {2024, 13, 4, 5, 1, 2, 3, 0}, now},
-        {"day 0", {2024, 3, 1, 0, 1, 2, 3, 0}, now},
-        {"minute 61", {2024, 3, 1, 5, 1, 61, 3, 0}, now},
-        {"the unreadable time of the writer", {0, 0, 0, 0, 65535, 65535, 65535, 0}, now},
+        {"month 13", {2024, 13, 4, 5, 1, 2, 3, 0}, undated},
+        {"day 0", {2024, 3, 1, 0, 1, 2, 3, 0}, undated},
+        {"minute 61", {2024, 3, 1, 5, 1, 61, 3, 0}, undated},
+        {"the unreadable time of the writer", {0, 0, 0, 0, 65535, 65535, 65535, 0}, undated},
     }};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -624,7 +628,11 @@ TEST(W01RecordTest, DateTimeRecord)
         blow.dateTime = c.v;
         const auto rec = std::make_unique<W01Record>();
         ASSERT_TRUE(ReadImage(MakeFile({blow}), *rec, 1));
-        EXPECT_EQ(rec->blow.tStamp, c.expected);
+        EXPECT_EQ(rec->blow.bDated, c.expected.has_value());
+        EXPECT_NE(rec->blow.tStamp, now);
+        if (c.expected) {
+            EXPECT_EQ(rec->blow.tStamp, *c.expected);
+        }
     }
     // A day that exists but no test has (1969, before the records of these
     // formats; 2038, past the 32-bit seconds of every format's date) is no
@@ -642,7 +650,7 @@ TEST(W01RecordTest, DateTimeRecord)
                   std::string::npos)
             << file.GetFault();
     }
-    // A date-time record of another length gives the current time.
+    // A date-time record of another length leaves the blow undated.
     Stream s;
     PutIdentification(s);
     PutHeader(s, 1);
@@ -652,7 +660,8 @@ TEST(W01RecordTest, DateTimeRecord)
     s.Empty(1, 5);
     const auto rec = std::make_unique<W01Record>();
     ASSERT_TRUE(ReadImage(s.bytes, *rec, 1));
-    EXPECT_EQ(rec->blow.tStamp, now);
+    EXPECT_FALSE(rec->blow.bDated);
+    EXPECT_NE(rec->blow.tStamp, now);
 }
 
 TEST(W01RecordTest, StampCountsTheStoredReadingAsUtcInAnyZone)

@@ -365,7 +365,9 @@ TEST(X01RecordTest, ParsesTheThreeStampForms)
     }
 }
 
-TEST(X01RecordTest, ABlockWithoutAReadableStampGetsTheReadersCreationTime)
+// A block whose stamp is no time (hour 25) is undated: the time the file
+// was read is no time of the test.
+TEST(X01RecordTest, ABlockWithoutAReadableStampIsUndated)
 {
     ClockScope clock;
     std::vector<X01Block> blocks(1);
@@ -373,7 +375,8 @@ TEST(X01RecordTest, ABlockWithoutAReadableStampGetsTheReadersCreationTime)
     CX01File x01;
     X01Record rec;
     ASSERT_TRUE(x01.ReadImage(MakeX01(blocks), rec, 0));
-    EXPECT_EQ(rec.tStamp, FixedClock());
+    EXPECT_FALSE(rec.bDated);
+    EXPECT_NE(rec.tStamp, FixedClock());
 }
 
 // The stamp holds the analyser's wall clock: the writer stores the reading

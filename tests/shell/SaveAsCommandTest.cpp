@@ -11,6 +11,7 @@
 #include "FileTimes.h"
 #include "FrameCommand.h"
 #include "FrameState.h"
+#include "LocalTime.h"
 #include "MathOperation.h"
 #include "MessageSink.h"
 #include "QTVSaveDlg.h"
@@ -40,8 +41,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 // Save As as the engineer runs it: the frame's command, the channels picked
 // in its dialog, the name typed into the file dialog; what was written read
@@ -202,6 +207,44 @@ TEST_F(SaveAsCommandTest, CancellingTheNoticeWritesNothing)
     EXPECT_EQ(notice.find("Project Name"), std::string::npos) << notice;
     EXPECT_FALSE(std::filesystem::exists(m_folder / "pile.000"));
     EXPECT_FALSE(frame.IsSaving());
+}
+
+// A QTV file last written in 1979 holds no date a test has: it opens
+// undated. Saved from the window as .VMD over a file of that name, after
+// the file dialog's "replace?", it wrote 1979 into a file its own reader
+// refuses, and the older file was gone. The VMD family keeps a date as
+// seconds, with no "none": the save is refused, naming it, and the older
+// file stays; a W01 copy keeps the record undated.
+TEST_F(SaveAsCommandTest, TheWindowsSaveAsRefusesADateItWouldMakeUpAndKeepsTheOlderFile)
+{
+    const std::string recorded = m_folder / "old.QTV";
+    std::filesystem::copy_file(Sample("P07-20.QTV"), recorded);
+    struct timespec times[2] = {};
+    times[0].tv_sec = LocalTime(1979, 6, 15, 12, 0, 0);
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, recorded.c_str(), times, 0), 0);
+    CMainFrame window;
+    ASSERT_TRUE(window.OpenDataFile(QString::fromStdString(recorded)));
+    ASSERT_EQ(window.frameState().GetTestInfo().m_strTestTime, "/");
+
+    const std::string older = m_folder / "pile.VMD";
+    std::ofstream(older, std::ios::binary) << "the older file";
+    m_sink.clear();
+    SaveAsFrom(window, older);
+    ASSERT_EQ(m_sink.count(), 1u);
+    EXPECT_EQ(m_sink.messages()[0].text, "The VMD file " + older
+                                             + " cannot keep this blow: it would hold no test date (type the test date "
+                                               "first), which its reader refuses. Nothing was written.");
+    std::ifstream kept(older, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the older file");
+
+    m_sink.clear();
+    SaveAsFrom(window, m_folder / "pile.W01");
+    FrameState reopened;
+    ASSERT_TRUE(reopened.OpenDataFile(m_folder / "pile.W01"));
+    CalendarDate date;
+    EXPECT_FALSE(ParseDateText(reopened.GetTestInfo().m_strTestDate, date)) << reopened.GetTestInfo().m_strTestDate;
+    EXPECT_EQ(reopened.GetTestInfo().m_strTestTime, "/");
 }
 
 // What a format cannot hold of the blow's data is said before anything is
@@ -881,14 +924,15 @@ TEST_F(SaveAsCommandTest, ValuesAtTheEdgesOfTheirRangesSurviveTwoSaves)
          "pile.000",
          "density 9999 kg/m³ (SP keeps a specific weight in t/m³ below 10 only: 10.00 reopens as 10.00 kN/m³, 1019 "
          "kg/m³)"},
-        // The numbered text file's reader takes LE above 4 m only.
+        // The shortest pile of the table of ranges, which every reader
+        // takes, the numbered text file's LE too (it took LE above 4 m
+        // only, and refused the copy).
         {"the shortest pile",
          [](TestParamBlock& p) {
              p.pileLength = 1.0f;
              p.embeddedLength = 1.0f;
              p.testLength = 1.0f;
-         },
-         "pile.000", "LE 1 m (the pile below the gauges has more than 4 and less than 200 m)"},
+         }},
     };
     struct Item {
         const char* named; // as the list names it

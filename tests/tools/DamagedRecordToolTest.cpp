@@ -101,8 +101,7 @@ TEST(DamagedRecordToolTest, EveryCommandRefusesARecordNoPileCanBe)
     const Record records[] = {
         {vmd, ".VMD File Error: test length (below the gauges) nan m (a pile has 1 to 1000 m).",
          ".VMD 文件错误：测点下桩长 nan m（桩的取值为 1 至 1000 m）。"},
-        {pda, "000 File Not Open: LE 0 m (the pile below the gauges has more than 4 and less than 200 m).",
-         "000 文件打开失败：LE 0 m（测点下桩长应大于 4 m 且小于 200 m）。"},
+        {pda, "000 File Not Open: LE 0 m (a pile has 1 to 1000 m).", "000 文件打开失败：LE 0 m（桩的取值为 1 至 1000 m）。"},
         {w01, "Damaged record: wave speed -1 m/s (a pile has 1500 to 10000 m/s).",
          "记录已损坏：波速 -1 m/s（桩的取值为 1500 至 10000 m/s）。"},
         {huge, ".VMD File Error: channel e1 sample 401 is a strain of 1e+36 µε (no strain gauge on a pile reads more "
