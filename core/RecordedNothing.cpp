@@ -23,12 +23,18 @@ constexpr int kCodingMostDecimals = 6;
 // be read from the samples.
 constexpr double kCodingExactFloat = 16777216.0;
 
-bool CodingMultiplesOf(std::span<const float> samples, double scale)
+bool CodingMultipleOf(float x, double scale)
 {
-    return std::all_of(samples.begin(), samples.end(), [scale](float x) {
-        const double counts = static_cast<double>(x) * scale;
-        return std::fabs(counts - std::round(counts)) <= std::fabs(counts) * kCodingFloatPrecision;
-    });
+    const double counts = static_cast<double>(x) * scale;
+    return std::fabs(counts - std::round(counts)) <= std::fabs(counts) * kCodingFloatPrecision;
+}
+
+// The largest sample first: a record's first samples are often zeros,
+// whole multiples of any step, and the largest tells most steps apart.
+bool CodingMultiplesOf(std::span<const float> samples, float largest, double scale)
+{
+    return CodingMultipleOf(largest, scale)
+           && std::all_of(samples.begin(), samples.end(), [scale](float x) { return CodingMultipleOf(x, scale); });
 }
 
 bool CodingHasThreeLevels(std::span<const float> samples)
@@ -58,10 +64,14 @@ double SampleResolution(std::span<const float> samples)
     if (samples.empty())
         return 0.0;
     double largest = 0.0;
+    float top = 0.0f;
     for (const float x : samples) {
         if (!std::isfinite(x))
             return 0.0;
-        largest = std::max(largest, std::fabs(static_cast<double>(x)));
+        if (std::fabs(static_cast<double>(x)) > largest) {
+            largest = std::fabs(static_cast<double>(x));
+            top = x;
+        }
     }
     // A step shows itself only between three levels: two alone may be one
     // step of a converter at rest or a spike, and a spike is no flicker.
@@ -71,7 +81,7 @@ double SampleResolution(std::span<const float> samples)
     for (int decimals = 0; decimals <= kCodingMostDecimals; ++decimals, scale *= 10.0) {
         if (largest * scale >= kCodingExactFloat)
             break;
-        if (CodingMultiplesOf(samples, scale))
+        if (CodingMultiplesOf(samples, top, scale))
             return 1.0 / scale;
     }
     return CodingFloatSpacing(largest);
@@ -121,11 +131,6 @@ double MedianOf(std::span<const float> samples)
     return QuantileOf(values, 0.5);
 }
 
-bool AllFinite(std::span<const float> samples)
-{
-    return std::all_of(samples.begin(), samples.end(), [](float x) { return std::isfinite(x); });
-}
-
 // How far samples i.. stay from the zero line with one sign over
 // kHeldSamples samples (0 when they cross it).
 double HeldFrom(std::span<const float> samples, std::size_t i, double zero)
@@ -148,16 +153,18 @@ double HeldFrom(std::span<const float> samples, std::size_t i, double zero)
 double StepNoise(std::span<const float> samples, double step)
 {
     std::vector<double> steps;
-    std::vector<double> moves;
     steps.reserve(samples.size());
-    for (std::size_t i = 1; i < samples.size(); ++i) {
-        const double d = std::fabs(static_cast<double>(samples[i]) - static_cast<double>(samples[i - 1]));
-        steps.push_back(d);
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        steps.push_back(std::fabs(static_cast<double>(samples[i]) - static_cast<double>(samples[i - 1])));
+    const double median = QuantileOf(steps, 0.5);
+    if (median > 0.0)
+        return std::max(step, median);
+    std::vector<double> moves;
+    for (const double d : steps) {
         if (d > 0.0)
             moves.push_back(d);
     }
-    const double median = QuantileOf(steps, 0.5);
-    return std::max({step, median, median > 0.0 ? 0.0 : QuantileOf(moves, 0.25)});
+    return std::max(step, QuantileOf(moves, 0.25));
 }
 
 // The median of a stretch, and whether the stretch is at rest around it.
@@ -216,11 +223,12 @@ ChannelLook LookAt(std::span<const float> samples)
     look.count = samples.size();
     if (samples.empty())
         return look;
-    if (!AllFinite(samples)) {
+    // No step is read from samples that hold a value that is no number.
+    look.step = SampleResolution(samples);
+    if (!(look.step > 0.0)) {
         look.finite = false;
         return look;
     }
-    look.step = SampleResolution(samples);
     look.noise = StepNoise(samples, look.step);
     // The level at rest: the record's first samples where the instrument
     // starts at rest, else its last ones where the pile came to rest (a
@@ -231,9 +239,13 @@ ChannelLook LookAt(std::span<const float> samples)
     if (samples.size() < kHeldSamples || !(look.noise > 0.0))
         return look;
 
+    // How far each sample on stays off the zero line, worked once.
+    std::vector<double> held(samples.size() - kHeldSamples + 1);
     double largest = 0.0;
-    for (std::size_t i = 0; i + kHeldSamples <= samples.size(); ++i)
-        largest = std::max(largest, HeldFrom(samples, i, look.zero));
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        held[i] = HeldFrom(samples, i, look.zero);
+        largest = std::max(largest, held[i]);
+    }
     if (largest <= 0.0)
         return look;
     look.strength = largest / look.noise;
@@ -243,10 +255,10 @@ ChannelLook LookAt(std::span<const float> samples)
     // smaller than its second.
     const double foot = std::max(kNoiseBand * look.noise, largest / 10.0);
     std::size_t onset = 0;
-    while (onset + kHeldSamples <= samples.size() && HeldFrom(samples, onset, look.zero) <= foot)
+    while (onset < held.size() && held[onset] <= foot)
         ++onset;
-    std::size_t last = samples.size() - kHeldSamples;
-    while (last > onset && HeldFrom(samples, last, look.zero) <= foot)
+    std::size_t last = held.size() - 1;
+    while (last > onset && held[last] <= foot)
         --last;
     look.end = static_cast<int>(std::min(samples.size(), last + kHeldSamples));
     // An excursion that holds one level throughout (a jump to an offset,
@@ -265,13 +277,22 @@ ChannelLook LookAt(std::span<const float> samples)
     return look;
 }
 
+namespace {
+
+bool StandsOut(const ChannelLook& look)
+{
+    return look.strength >= kStandsOut && look.departure >= 0 && !look.holdsLevel;
+}
+
+} // namespace
+
 RecordBlow BlowOfRecord(std::span<const ChannelLook> looks)
 {
     // Every gauge and accelerometer that measured the blow starts with it:
     // the earliest start among those that stand out, to the last end.
     RecordBlow blow;
     for (const ChannelLook& look : looks) {
-        if (look.strength < kStandsOut || look.departure < 0 || look.holdsLevel)
+        if (!StandsOut(look))
             continue;
         if (blow.impact < 0 || look.departure < blow.impact)
             blow.impact = look.departure;
@@ -343,6 +364,11 @@ bool MeasuredTheBlow(std::span<const float> samples, const ChannelLook& look, Re
         return true;
     if (blow.impact < 0)
         return false;
+    // A channel whose own excursion stands out of its noise and moves is
+    // part of the blow: the impact is where the first of them left its
+    // rest, so none of them lies before it.
+    if (StandsOut(look))
+        return true;
     const std::size_t n = samples.size();
     const std::size_t from = std::min(static_cast<std::size_t>(blow.impact), n);
     if (n - from < kHeldSamples)

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CCaseCalc.h"
+#include "StaticCapacity.h"
 
 #include "AppSettings.h"
 #include "RigidToeBlow.h"
@@ -511,6 +512,38 @@ TEST_F(CCaseCalcTest, ARecordEndingBeforeTheReflectionPairsNoTension)
     for (int i = 0; i < b.count; ++i)
         ASSERT_FLOAT_EQ(calc->GetTensionStressSeries().ValueAt(i), 0.0f) << i;
     EXPECT_FLOAT_EQ(calc->CalcMaxTensionStress(), 0.0f);
+}
+
+// RAU and RA2 are read where the waves meet 2L/c apart. On the hand
+// record they meet within it (RAU 0 at sample 7, RA2 2 kN at sample 6: a
+// value, though 0); cut at t2 + 2 ms the record ends 2 ms into the search,
+// before they meet, and neither has a value: none, not 0.
+TEST_F(CCaseCalcTest, AutomaticCapacitiesOfARecordThatEndsBeforeTheWavesMeetAreNone)
+{
+    const auto whole = LoadHandRecord(0.0f);
+    const CCaseCalc::AutoScan rau = whole->CalcAutoResistanceScan(0);
+    const CCaseCalc::AutoScan ra2 = whole->CalcAutoResistanceScan(1);
+    EXPECT_FALSE(rau.none);
+    EXPECT_FLOAT_EQ(rau.value, 0.0f);
+    EXPECT_FALSE(ra2.none);
+    EXPECT_FLOAT_EQ(ra2.value, 2.0f);
+
+    const std::vector<float> wd = {0, 5, 10, 8, 6, 4, 2, 0, 0, 0, 0, 0, 0};
+    const std::vector<float> wu = {0.5f, 0.5f, 1, 1, 1, 1, 1.5f, 3, 2, -6, -4, 0, 0};
+    const Blow blow = FromWaves(wd, wu);
+    auto cut = std::make_unique<CCaseCalc>();
+    ASSERT_TRUE(cut->SetPileParams(1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 2.0f, 10.0f));
+    ASSERT_TRUE(cut->SetData(blow.force.data(), blow.zv.data(), 13, 1.0f));
+    cut->SetTimes(1.0f, 2.0f, 10.0f);
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        const CCaseCalc::AutoScan scan = cut->CalcAutoResistanceScan(mode);
+        EXPECT_TRUE(scan.none);
+        EXPECT_FLOAT_EQ(scan.searchedMs, 2.0f);
+    }
+    EXPECT_EQ(NoAutoResistanceNote(true, true, 2.0f, false),
+              "RAU and RA2 \u2014: the record ends 2 ms into the search from t1, before the waves down and up 2L/c "
+              "later meet, so they have no value.");
 }
 
 // RMX keeps the largest shifted RSP but never reports below 0.

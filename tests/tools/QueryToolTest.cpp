@@ -132,13 +132,16 @@ TEST(TarvexInspectTest, CaseValuesOfARigidPlasticToe)
     // hammer, so the driving formula gives nothing.
     EXPECT_NE(json.find("\"RMX_at_least\": false"), std::string::npos) << json;
     EXPECT_NE(json.find("\"RMX_text\": \"1200.00\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"RAU_RA2_note\": \"\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"energy_formula\": null"), std::string::npos) << json;
 }
 
 // The same blow cut 0.75 ms after t2 = 18 ms (150 samples, the last at
 // 18.625 ms) and one sample after t2 (146 samples): RMX scans only the
 // shifts the record holds and is given as the least it can be, with the
-// span scanned.
+// span scanned. RAU and RA2, read where the waves down and up 2L/c later
+// meet (1200 kN on the whole record), are none there: the record ends as
+// many ms into their search from t1, before the waves meet.
 TEST(TarvexInspectTest, CaseGivesRmxOfACutScanAsTheLeast)
 {
     const std::string text = scratch::ReadText(kFixture);
@@ -161,6 +164,12 @@ TEST(TarvexInspectTest, CaseGivesRmxOfACutScanAsTheLeast)
         EXPECT_NEAR(Value(json, "RMX_scanned_ms"), c.scanned, 1e-6);
         EXPECT_NEAR(Value(json, "RMX_scan_ms"), 30.0, 1e-6);
         EXPECT_NE(json.find("RMX is at least the value shown"), std::string::npos) << json;
+        EXPECT_NE(json.find("\"RAU\": null"), std::string::npos) << json;
+        EXPECT_NE(json.find("\"RA2\": null"), std::string::npos) << json;
+        EXPECT_NE(json.find("RAU and RA2 \u2014: the record ends " + std::string(c.scanned == 0.625 ? "0.625" : "0.125")
+                            + " ms into the search from t1"),
+                  std::string::npos)
+            << json;
     }
 }
 

@@ -13,8 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -64,7 +64,8 @@ BENCHMARK(BM_DrivingRecord)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 // measured each blow and without it (every channel taken as measured, as
 // before there was one), side by side in one run: the judgement should
 // cost no more than a tenth of the drive. The counter "judgement_share"
-// of the judged run is its time over the unjudged one's, less 1.
+// of the judged run is its processor time over the unjudged one's, less 1
+// (processor time: the machine's other work leaves it as it is).
 double g_unjudgedSeconds = 0.0;
 
 void BM_DrivingJudgement(benchmark::State& state)
@@ -82,10 +83,10 @@ void BM_DrivingJudgement(benchmark::State& state)
     }
     double seconds = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t start = std::clock();
         DrivingRecordJob job(*frame);
         const bool done = job.Run();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
         benchmark::DoNotOptimize(done);
         if (!done || static_cast<int>(job.Values().size()) != kBlows) {
             state.SkipWithError("not every blow was computed");
@@ -102,6 +103,6 @@ void BM_DrivingJudgement(benchmark::State& state)
     std::filesystem::remove(path);
 }
 // Unjudged first, so that the judged run can say its share.
-BENCHMARK(BM_DrivingJudgement)->ArgName("judged")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrivingJudgement)->ArgName("judged")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
