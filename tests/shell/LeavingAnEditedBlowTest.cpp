@@ -20,7 +20,9 @@
 
 #include <QTreeWidget>
 
+#include <array>
 #include <set>
+#include <tuple>
 
 using namespace leavingrecord;
 
@@ -61,7 +63,7 @@ ShownBlow ShownWaves(const FrameState& state)
 }
 
 class LeavingAnEditedBlowTest : public LeavingAnEditedRecordTest,
-                                public ::testing::WithParamInterface<BlowLeaving> {
+                                public ::testing::WithParamInterface<std::tuple<BlowLeaving, RecordLeaving>> {
 protected:
     QString Workbook() const { return m_Dir.filePath(QStringLiteral("P07 drive.xlsx")); }
     // The engineer's answers to the file dialogs: the record's copy, the
@@ -81,7 +83,7 @@ protected:
     {
         const FrameState& state = frame.frameState();
         const bool held = state.IsBlowSwitchHeld();
-        switch (GetParam()) {
+        switch (std::get<0>(GetParam())) {
         case BlowLeaving::Tree:
             ClickBlow(frame, 2);
             shown = 2;
@@ -130,12 +132,12 @@ TEST_P(LeavingAnEditedBlowTest, TheEditStaysWithItsBlowAndIsAskedAboutOnLeavingT
     std::set<int> analysisCommands;
     for (const CommandRow* row : ChangingCommands()) {
         ASSERT_EQ(Ways().count(row->id), 1u) << row->english << ": the closing test names it";
-        for (const RecordLeaving leave : {RecordLeaving::Close, RecordLeaving::Restart, RecordLeaving::OpenAnother}) {
+        const RecordLeaving leave = std::get<1>(GetParam());
+        {
             for (const auto answer : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Yes}) {
                 if (analysisCommands.count(row->id) != 0)
                     continue;
-                SCOPED_TRACE(testing::Message() << row->english << ", leaving " << static_cast<int>(leave)
-                                                << ", answer " << answer);
+                SCOPED_TRACE(testing::Message() << row->english << ", answer " << answer);
                 appSettings() = AppSettings();
                 FreshRecord();
                 QFile::remove(Workbook());
@@ -222,21 +224,26 @@ TEST_P(LeavingAnEditedBlowTest, TheEditStaysWithItsBlowAndIsAskedAboutOnLeavingT
     appSettings() = AppSettings();
 }
 
+namespace {
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<BlowLeaving, RecordLeaving>>& param)
+{
+    static const std::array<const char*, 4> blow = {"BlowTree", "DownKey", "PileDrivingMode", "SpreadsheetExport"};
+    static const std::array<const char*, 3> record = {"ThenClose", "ThenRestart", "ThenOpenAnother"};
+    return std::string(blow.at(static_cast<std::size_t>(std::get<0>(param.param))))
+           + record.at(static_cast<std::size_t>(std::get<1>(param.param)));
+}
+
+} // namespace
+
+// One case per way of leaving the blow and way of leaving the record, so
+// that each runs in a process of its own.
 INSTANTIATE_TEST_SUITE_P(Leaving, LeavingAnEditedBlowTest,
-                         ::testing::Values(BlowLeaving::Tree, BlowLeaving::Keys, BlowLeaving::Monitor,
-                                           BlowLeaving::Export),
-                         [](const ::testing::TestParamInfo<BlowLeaving>& param) {
-                             switch (param.param) {
-                             case BlowLeaving::Tree:
-                                 return std::string("BlowTree");
-                             case BlowLeaving::Keys:
-                                 return std::string("DownKey");
-                             case BlowLeaving::Monitor:
-                                 return std::string("PileDrivingMode");
-                             default:
-                                 return std::string("SpreadsheetExport");
-                             }
-                         });
+                         ::testing::Combine(::testing::Values(BlowLeaving::Tree, BlowLeaving::Keys,
+                                                              BlowLeaving::Monitor, BlowLeaving::Export),
+                                            ::testing::Values(RecordLeaving::Close, RecordLeaving::Restart,
+                                                              RecordLeaving::OpenAnother)),
+                         CaseName);
 
 namespace {
 
