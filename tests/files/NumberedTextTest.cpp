@@ -51,6 +51,7 @@ std::string Format(const char* format, int value)
 struct HeaderSpec {
     std::string area = "1963";
     std::string waveSpeed = "4000";
+    std::string pileLength = "20.0";
     std::string length = "20.0";
     std::string specificWeight = "2.40";
     // Lines from line 10 on: the count, the time keys, anything.
@@ -66,7 +67,7 @@ std::vector<std::string> Header(const HeaderSpec& h)
         "Pile driving analyzer text record",
         "Project Name - , Pile Name - , PD -",
         "  FM    VM    AR    EM    WS     LI      LP      DATE     HR:MM:SS",
-        " 1.00  1.00   " + h.area + "  391  " + h.waveSpeed + "    1.00    20.0  05-March-24  12:00:00",
+        " 1.00  1.00   " + h.area + "  391  " + h.waveSpeed + "    1.00    " + h.pileLength + "  05-March-24  12:00:00",
         "  EG    AG    A1    A2    F1    F2    RF1   RF2   RV1   RV2",
         "  391   1963 10.00 10.00  6.50  6.50  1.00  1.00  1.00  1.00",
         "  LE    SP    WH    WR            ACTIVE TRANS  ****",
@@ -676,6 +677,56 @@ TEST_F(NumberedTextFrameTest, OnlyDotZeroZeroZeroAndDotZeroZeroOneAreConverted)
     EXPECT_EQ(sink.messages()[0].text, "此数据文件中无时间参数，不能转换");
     EXPECT_EQ(sink.messages()[1].text, "000 文件打开失败");
     EXPECT_EQ(sink.messages()[1].caption, "Error");
+}
+
+// The file's lengths are read by the one table of ranges every reader
+// takes: LE and LP from 1 to 1,000 m, the whole pile no longer than the
+// record's waves reach (0.1 ms x 1024 x 4 km/s / 2 = 204.8 m). An LP the
+// file states is the pile's, even below LE: it was put back to LE
+// unsaid, and LE below 4 m or from 200 m was refused where every other
+// reader takes it.
+TEST_F(NumberedTextFrameTest, TheLengthsAreReadByTheTableOfRanges)
+{
+    const GlobalsScope english;
+    struct Case {
+        const char* lp;
+        const char* le;
+        float pile; // as opened
+        float test;
+        const char* refusal; // the reason named, or none
+    };
+    const Case cases[] = {
+        {"20.0", " 1.0", 20.0f, 1.0f, nullptr},
+        {"20.0", " 4.0", 20.0f, 4.0f, nullptr},
+        {"20.0", "200.0", 20.0f, 200.0f, nullptr},
+        {"20.0", "25.0", 20.0f, 25.0f, nullptr},
+        {"20.0", " 0.9", 0.0f, 0.0f, "LE 0.9 m (a pile has 1 to 1000 m)"},
+        {" 0.5", "20.0", 0.0f, 0.0f, "LP 0.5 m (a pile has 1 to 1000 m)"},
+        {"1000.5", "20.0", 0.0f, 0.0f, "LP 1000.5 m (a pile has 1 to 1000 m)"},
+        {"300.0", "20.0", 0.0f, 0.0f, "pile length 300 m (the record's waves reach at most 204.8 m)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("LP ") + c.lp + ", LE " + c.le);
+        HeaderSpec header;
+        header.pileLength = c.lp;
+        header.length = c.le;
+        const TempFile file("lengths.000");
+        vmdfix::WriteFile(file.path(), Join(MakeLines(1024, false, header)));
+        const RecordingMessageSink sink;
+        const bool opened = frame.Read000File(file.path());
+        EXPECT_EQ(opened, c.refusal == nullptr);
+        if (opened) {
+            EXPECT_FLOAT_EQ(frame.GetTestParams().pileLength, c.pile);
+            EXPECT_FLOAT_EQ(frame.GetTestParams().testLength, c.test);
+        } else {
+            CPdaTextConverter converter;
+            converter.m_strPath = file.path();
+            PdaRecord rec;
+            std::string fault;
+            EXPECT_FALSE(converter.ConvertPdaFile(rec, &fault));
+            EXPECT_EQ(fault, c.refusal);
+        }
+    }
 }
 
 TEST_F(NumberedTextFrameTest, ExportWritesTheAnalysersLayout)
