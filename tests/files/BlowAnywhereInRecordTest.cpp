@@ -207,6 +207,11 @@ TEST_F(BlowAnywhereInRecordTest, AShortPreTriggerGivesTheBlowOfALongOne)
                 EXPECT_NEAR(Number(s.bta), Number(reference.bta), 0.01);
                 EXPECT_EQ(s.classItem, reference.classItem);
                 EXPECT_EQ(s.channelsNote, "");
+                // A record that rises at its first samples ends as the one
+                // with a long pre-trigger: at rest, with no note of a drift.
+                if (oneSample) {
+                    EXPECT_EQ(s.drift, reference.drift);
+                }
             }
         }
     }
