@@ -149,6 +149,33 @@ const CWaveSeries* ChannelWave(const CBlowRecord& record, bool strain, int k)
     return ch != nullptr && ch->GetZvCurve() != nullptr ? ch->GetZvCurve()->GetSeries() : nullptr;
 }
 
+// The channels written that rest off their zero before the impact, each as
+// its own wave reads over the first restSamples samples: "E1 at 2.0 kN".
+std::vector<std::string> ChannelsOffZero(const CBlowRecord& record, bool strain, const std::vector<int>& written,
+                                         int restSamples, float tolerance)
+{
+    std::vector<std::string> off;
+    for (const int k : written) {
+        const CWaveSeries* s = ChannelWave(record, strain, k);
+        if (s == nullptr)
+            continue;
+        const float rest = MeanOfFirst(*s, restSamples);
+        if (std::fabs(rest) > tolerance)
+            off.push_back(ChannelName(strain, k) + (English() ? " at " : " 为 ") + Kn(rest));
+    }
+    return off;
+}
+
+// "E1 at 2.0 kN, E2 at 1.5 kN"; each entry led by the separator where
+// leading is set, as a list that follows other words.
+std::string ListOf(const std::vector<std::string>& entries, bool leading)
+{
+    std::string text;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        text += (i == 0 && !leading ? "" : English() ? ", " : "，") + entries[i];
+    return text;
+}
+
 // The lines for one wave: a level at rest the copy does not keep, else a
 // choice of one channel that the copy reopens without.
 void WaveLines(std::vector<std::string>& lines, const WaveSide& side, const CBlowRecord& record,
@@ -160,16 +187,8 @@ void WaveLines(std::vector<std::string>& lines, const WaveSide& side, const CBlo
     if (restRead && std::fabs(copy.rest - here.rest) > tolerance) {
         // Which of the channels written rest off their zero, each as its
         // own wave reads.
-        std::string channels;
-        for (const int k : side.written) {
-            const CWaveSeries* s = ChannelWave(record, side.strain, k);
-            if (s == nullptr)
-                continue;
-            const float rest = MeanOfFirst(*s, here.restSamples);
-            if (std::fabs(rest) > tolerance)
-                channels += (English() ? ", " : "，") + ChannelName(side.strain, k) + (English() ? " at " : " 为 ")
-                            + Kn(rest);
-        }
+        const std::string channels =
+            ListOf(ChannelsOffZero(record, side.strain, side.written, here.restSamples, tolerance), true);
         if (English())
             std::snprintf(line, sizeof line,
                           "Rest level (before the impact the %s rests at %s%s; the copy's reader takes it as %s, so "
@@ -237,14 +256,9 @@ void X01Lines(std::vector<std::string>& lines, const FrameState& frame, const Sa
     const float tolerance = kDifferentShare * force.absPeak;
     char line[480];
     if (force.restSamples >= kFewestRestSamples) {
-        std::string channels;
-        for (const int k : Written(choice.m_nStrainF1, choice.m_nStrainF2)) {
-            const CWaveSeries* s = ChannelWave(record, true, k);
-            const float rest = s != nullptr ? MeanOfFirst(*s, force.restSamples) : 0.0f;
-            if (std::fabs(rest) > tolerance)
-                channels += (channels.empty() ? "" : English() ? ", " : "，") + ChannelName(true, k)
-                            + (English() ? " at " : " 为 ") + Kn(rest);
-        }
+        const std::string channels = ListOf(
+            ChannelsOffZero(record, true, Written(choice.m_nStrainF1, choice.m_nStrainF2), force.restSamples, tolerance),
+            false);
         if (!channels.empty()) {
             if (English())
                 std::snprintf(line, sizeof line,
