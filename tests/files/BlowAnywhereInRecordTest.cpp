@@ -250,3 +250,57 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunOnThePulseKeepsItsLiveChannels)
         }
     }
 }
+
+// A second format and pile: the blow of P07-20.QTV, whose four channels
+// (A1, A2, e1, e2, as the instrument counted them) close the file, recorded
+// with 0 to 12 samples before its rise gives the values of the file as
+// kept, with its long pre-trigger.
+TEST_F(BlowAnywhereInRecordTest, AQtvBlowShiftedToItsFirstSamplesGivesTheSameValues)
+{
+    constexpr std::size_t kQtvChannels = 4;
+    constexpr std::size_t kQtvSamples = 1024;
+    const Bytes qtv = ReadBytes(Sample("P07-20.QTV"));
+    ASSERT_GT(qtv.size(), kQtvChannels * kQtvSamples * 4);
+    const std::size_t first = qtv.size() - kQtvChannels * kQtvSamples * 4;
+    std::array<std::vector<float>, kQtvChannels> stored;
+    int rise = static_cast<int>(kQtvSamples);
+    for (std::size_t k = 0; k < kQtvChannels; ++k) {
+        stored[k].resize(kQtvSamples);
+        std::memcpy(stored[k].data(), qtv.data() + first + k * kQtvSamples * 4, kQtvSamples * 4);
+        const auto leaves = std::find_if(stored[k].begin(), stored[k].end(),
+                                         [&](float v) { return v != stored[k].front(); });
+        rise = std::min(rise, static_cast<int>(leaves - stored[k].begin()));
+    }
+    ASSERT_GT(rise, 12);
+    const auto opened = [&](const Bytes& bytes) {
+        const std::string path = folder / ("blow-" + std::to_string(++written) + ".QTV");
+        WriteBytes(path, bytes);
+        auto frame = std::make_unique<FrameState>();
+        EXPECT_TRUE(frame->OpenDataFile(path)) << path;
+        return frame;
+    };
+    const auto kept = opened(qtv);
+    ExpectEveryChannelLive(*kept);
+    const ResultSummary reference = SummaryOf(*kept);
+    for (const int before : {0, 1, 2, 3, 12}) {
+        SCOPED_TRACE(std::to_string(before) + " samples before the rise");
+        Bytes shifted = qtv;
+        for (std::size_t k = 0; k < kQtvChannels; ++k) {
+            for (std::size_t i = 0; i < kQtvSamples; ++i) {
+                const float v = stored[k][std::min(i + static_cast<std::size_t>(rise - before), kQtvSamples - 1)];
+                std::memcpy(shifted.data() + first + (k * kQtvSamples + i) * 4, &v, 4);
+            }
+        }
+        const auto frame = opened(shifted);
+        ExpectEveryChannelLive(*frame);
+        const ResultSummary s = SummaryOf(*frame);
+        ExpectWithin("VMX", s.vmx, reference.vmx, 0.01);
+        EXPECT_NEAR(Number(s.dfn), Number(reference.dfn), 0.2) << s.dfn << " against " << reference.dfn;
+        ExpectWithin("FMX", s.fmx, reference.fmx, 0.01);
+        ExpectWithin("EMX", s.emx, reference.emx, 0.01);
+        ExpectWithin("RMX", s.rmx, reference.rmx, 0.01);
+        ExpectWithin("RSP", s.rsp, reference.rsp, 0.01);
+        EXPECT_NEAR(Number(s.bta), Number(reference.bta), 0.01);
+        EXPECT_EQ(s.channelsNote, "");
+    }
+}
