@@ -60,8 +60,9 @@ public:
     // make the default groups, one per whole step from the initial length
     // (the deepest ending at the last length), the deepest on the last blow
     // and the shallowest taking every blow before its own, which spread
-    // their lengths over their blows (an edit of the engineer's). Every valid blow is then in exactly one group.
-    // The request is cleared. False when it made no group.
+    // their lengths over their blows (an edit of the engineer's). Every
+    // valid blow is then in exactly one group. The request is cleared.
+    // False when it made no group.
     bool RebuildGroupTable(const PileDrivingLengths& lengths);
     // The side panel's values changed: the next rebuild makes the groups
     // from them.
@@ -169,9 +170,9 @@ private:
     // One group of every blow at the first blow's length.
     void MakeOneGroup();
     // One group per whole step from the initial length (see
-    // RebuildGroupTable);
-    // movesAreEdits: the groups spread their lengths over their blows, and
-    // these count as the engineer's; otherwise the blows stay.
+    // RebuildGroupTable); movesAreEdits: the groups spread their lengths
+    // over their blows, and these count as the engineer's; otherwise the
+    // blows stay.
     void MakeDefaultGroups(bool movesAreEdits);
     // Every record back at its own length, no edit.
     void RestoreOwnLengths();

@@ -688,7 +688,8 @@ void CPilingDrivingView::FillGroupTable()
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const PileDrivingBlowEntry& g = groups[i];
         SetRow(m_pGroupTable, static_cast<int>(i),
-               {QString::number(g.number), Length(g.embeddedLength), QString::number(g.hammerCount), QString::number(g.firstBlow)});
+               {QString::number(g.number), Length(g.embeddedLength), QString::number(g.hammerCount),
+                QString::number(g.firstBlow)});
         // A group stands at the length of its first blow in depth order;
         // one whose blows are all out of it stands at such a length.
         const std::vector<PileDrivingBlowRecord> blows = m_Monitor.GroupBlows(g);

@@ -371,7 +371,8 @@ QByteArray ThreeBlowW01(const QTemporaryDir& dir)
         const QByteArray bytes = Bytes(one);
         QFile::remove(one);
         const std::vector<Head> found = heads(bytes);
-        const auto begins = std::find_if(found.begin(), found.end(), [](const Head& h) { return h.group == 5 && h.item == 0; });
+        const auto begins =
+            std::find_if(found.begin(), found.end(), [](const Head& h) { return h.group == 5 && h.item == 0; });
         const auto ends = std::find_if(begins, found.end(), [](const Head& h) { return h.group == 5 && h.item == 1; });
         EXPECT_TRUE(begins != found.end() && ends != found.end()) << "blow " << blow << " has no blow group";
         if (begins == found.end() || ends == found.end())
@@ -440,7 +441,8 @@ TEST_P(LeavingAnEditedW01BlowTest, TheEditIsAskedAboutBeforeAnotherBlowIsShown)
     // The Save As dialog, once Yes opens it: its Save button.
     QTimer saveAs;
     QObject::connect(&saveAs, &QTimer::timeout, [&saveAs] {
-        if (auto* save = qobject_cast<QTVSaveDlg*>(QApplication::activeModalWidget()); save != nullptr && save->isVisible()) {
+        auto* save = qobject_cast<QTVSaveDlg*>(QApplication::activeModalWidget());
+        if (save != nullptr && save->isVisible()) {
             saveAs.stop();
             ClickShownButton(*save, QStringLiteral("Save"));
         }
