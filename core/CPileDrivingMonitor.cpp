@@ -72,7 +72,7 @@ void CPileDrivingMonitor::Clear()
 
 void CPileDrivingMonitor::BuildBlowRecords(std::vector<DrivingBlowValues> values, float currentTestLength,
                                            int blowCount, PileDrivingLengths& lengths, ForceConverter toDisplay,
-                                           float savedIncrement)
+                                           float savedIncrement, std::optional<std::array<float, 2>> savedEnds)
 {
     m_nBlowCount = blowCount;
     Clear();
@@ -101,6 +101,13 @@ void CPileDrivingMonitor::BuildBlowRecords(std::vector<DrivingBlowValues> values
         }
         m_bLengthsFromBlows = true;
         KeepStepWithinTheDrive(lengths);
+        // The ends the engineer gave the steps, where they still hold the
+        // blows: the steps run whole from that initial length as they did.
+        if (savedEnds && m_fSavedIncrement > 0.0f && !MathOperation::IsGreater((*savedEnds)[0], lengths.initial, kTol)
+            && !MathOperation::IsLess((*savedEnds)[1], lengths.last, kTol)) {
+            lengths.initial = (*savedEnds)[0];
+            lengths.last = (*savedEnds)[1];
+        }
         lengths.increment = GroupByOwnLengths(lengths.initial);
         lengths.estimated = m_bEstimated;
     } else {

@@ -7,7 +7,9 @@
 #include "PileDrivingBlowEntry.h"
 #include "PileDrivingLengths.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +38,12 @@ public:
     // blows, valid or not.
     // savedIncrement: the step an engineer gave the record before it was
     // saved (0 for none); it groups the blows' own lengths in place of the
-    // step they suggest.
+    // step they suggest. savedEnds: the initial and last lengths its steps
+    // were given from, kept with it; they are the initial and last lengths
+    // again where they hold every blow and the step is taken.
     void BuildBlowRecords(std::vector<DrivingBlowValues> values, float currentTestLength, int blowCount,
-                          PileDrivingLengths& lengths, ForceConverter toDisplay, float savedIncrement = 0.0f);
+                          PileDrivingLengths& lengths, ForceConverter toDisplay, float savedIncrement = 0.0f,
+                          std::optional<std::array<float, 2>> savedEnds = std::nullopt);
     // A blow computed again: its record takes the new values and the groups
     // their new averages. Its length stays where the steps put it, unless
     // the blow's own embedded length changed since (a length committed for

@@ -615,11 +615,14 @@ void CPilingDrivingView::TakeBlowRecords(DrivingRecordJob& job)
     // The step the engineer gave: the one the record was saved with, or
     // on records made again for the same file, the one typed since.
     float step = m_State.GetSavedDrivingStep();
-    if (!m_State.GetPileDrivingLengths().reset && m_Monitor.TypedIncrement() > 0.0f)
+    std::optional<std::array<float, 2>> ends = m_State.GetSavedDrivingEnds();
+    if (!m_State.GetPileDrivingLengths().reset && m_Monitor.TypedIncrement() > 0.0f) {
         step = m_Monitor.TypedIncrement();
+        ends.reset();
+    }
     m_Monitor.BuildBlowRecords(std::move(job.Values()), m_State.GetTestParams().testLength,
                                m_State.GetTestInfo().m_nBlowCount, m_State.GetPileDrivingLengths(), &ToDisplayForce,
-                               step);
+                               step, ends);
     if (!leftOut.empty())
         ShowInfoBox(leftOut);
     // A kept step the drive has no room for is left out, and said so.

@@ -1240,10 +1240,10 @@ TEST_F(PileDrivingMonitorTest, TheReportNamesAGaugeThatRecordedNothing)
 // with: hammer counts typed on the first, a middle and the last group, taken
 // or refused, and the side panel's three lengths typed, each followed by
 // Save As VMDX and the record opened again. The group table (number,
-// length, count, first blow of each group) and the side panel's increment
-// read as they did before the save, and so do its initial and last lengths
-// where they are the blows' own (a record saved keeps its blows' lengths,
-// not ends typed beyond them). A count 3 on group
+// length, count, first blow of each group) and the side panel's initial,
+// last and increment read as they did before the save; typed ends the
+// blows do not reach reopened as the shallowest and deepest blow (2.00 as
+// 1.50, 0.00 by 0.05 with 20 blows as 1.00). A count 3 on group
 // No.19 of P07 as shipped pushed the two shallowest groups past blow 1: the
 // window showed 20 groups from 7.50 m and the file reopened with 18 from
 // 8.50 m; such a count is refused now, with the most the group may take.
@@ -1274,9 +1274,6 @@ TEST_F(PileDrivingMonitorTest, TheSavedDriveReopensAsTheWindowShowedIt)
         const char* name;
         std::vector<const char*> lengths; // initial, last, increment typed; empty: none
         std::vector<Count> counts;
-        // The record keeps the ends typed only as its blows' lengths: ends
-        // the blows do not reach reopen as the shallowest and deepest blow.
-        bool endsTyped = false;
     };
     const char* outOfRange = "Hammer Count \"";
     const char* blowsOut = "The first group must begin at the first hammer";
@@ -1284,18 +1281,17 @@ TEST_F(PileDrivingMonitorTest, TheSavedDriveReopensAsTheWindowShowedIt)
         {"group No.19 of P07 as shipped", {}, {{1, "3", outOfRange}}},
         {"the deepest of P07 as shipped", {}, {{0, "3", outOfRange}}},
         {"the shallowest of P07 as shipped", {}, {{19, "2", outOfRange}}},
-        {"four steps: the deepest", {"0", "2", "0.5"}, {{0, "3", nullptr}, {0, "18", outOfRange}}, true},
-        {"four steps: a middle one", {"0", "2", "0.5"}, {{1, "17", nullptr}, {2, "2", outOfRange}}, true},
-        {"four steps: the shallowest", {"0", "2", "0.5"}, {{3, "16", blowsOut}, {3, "18", outOfRange}}, true},
+        {"four steps: the deepest", {"0", "2", "0.5"}, {{0, "3", nullptr}, {0, "18", outOfRange}}},
+        {"four steps: a middle one", {"0", "2", "0.5"}, {{1, "17", nullptr}, {2, "2", outOfRange}}},
+        {"four steps: the shallowest", {"0", "2", "0.5"}, {{3, "16", blowsOut}, {3, "18", outOfRange}}},
         {"the record's ends, an increment typed",
          {"7.5", "17", "1"},
          {{0, "3", nullptr}, {3, "1", nullptr}, {3, "4", outOfRange}}},
         {"steps not a whole number of increments",
          {"0", "1.2", "0.5"},
-         {{0, "2", nullptr}, {1, "18", outOfRange}},
-         true},
-        {"fewer steps than blows", {"8", "16", "2"}, {}, true},
-        {"more steps than blows", {"0", "2", "0.05"}, {{0, "2", outOfRange}}, true},
+         {{0, "2", nullptr}, {1, "18", outOfRange}}},
+        {"fewer steps than blows", {"8", "16", "2"}, {}},
+        {"more steps than blows", {"0", "2", "0.05"}, {{0, "2", outOfRange}}},
         {"an increment alone", {"7.5", "17", "1"}, {}},
     };
     const scratch::ScratchFolder folder;
@@ -1325,9 +1321,6 @@ TEST_F(PileDrivingMonitorTest, TheSavedDriveReopensAsTheWindowShowedIt)
         SaveAsVmdx(target);
         Reopen(target);
         EXPECT_EQ(shownGroups(), groups);
-        if (c.endsTyped)
-            EXPECT_EQ(shownLengths().substr(shownLengths().rfind(' ')), lengths.substr(lengths.rfind(' ')));
-        else
-            EXPECT_EQ(shownLengths(), lengths);
+        EXPECT_EQ(shownLengths(), lengths);
     }
 }
