@@ -111,23 +111,9 @@ CBlowRecord& CBlowRecord::operator=(const CBlowRecord& other)
 {
     if (this == &other)
         return *this;
-    m_nCount = std::min(other.m_nCount, kMaxSamples);
-    m_fDt = other.m_fDt;
-    m_fRho = other.m_fRho;
-    m_fArea = other.m_fArea;
-    m_fAreaCopy = other.m_fAreaCopy;
-    m_fC = other.m_fC;
-    m_fWaveSpeed = other.m_fWaveSpeed;
-    m_fLength = other.m_fLength;
-    m_nSelChannel = other.m_nSelChannel;
-    m_fHammerWeight = other.m_fHammerWeight;
-    m_cSelKind = other.m_cSelKind;
-    m_nCurrentBlow = other.m_nCurrentBlow;
-    m_nStrainChoice = other.m_nStrainChoice;
-    m_nAccelChoice = other.m_nAccelChoice;
     // The chosen curves may be left as they are by the update below (no blow
     // shown); the copy then shows what the source showed.
-    m_Derived = other.m_Derived;
+    TakeValuesOf(other);
 
     // The copy's channels load the source's published curves, so that its
     // adjusters start from the edited curve and point into its own arrays.
@@ -166,11 +152,9 @@ CBlowRecord& CBlowRecord::operator=(const CBlowRecord& other)
     return *this;
 }
 
-void CBlowRecord::TakeStateOf(const CBlowRecord& other)
+void CBlowRecord::TakeValuesOf(const CBlowRecord& other)
 {
-    if (this == &other)
-        return;
-    m_nCount = other.m_nCount;
+    m_nCount = std::min(other.m_nCount, kMaxSamples);
     m_fDt = other.m_fDt;
     m_fRho = other.m_fRho;
     m_fArea = other.m_fArea;
@@ -184,9 +168,16 @@ void CBlowRecord::TakeStateOf(const CBlowRecord& other)
     m_nCurrentBlow = other.m_nCurrentBlow;
     m_nStrainChoice = other.m_nStrainChoice;
     m_nAccelChoice = other.m_nAccelChoice;
+    m_Derived = other.m_Derived;
+}
+
+void CBlowRecord::TakeStateOf(const CBlowRecord& other)
+{
+    if (this == &other)
+        return;
+    TakeValuesOf(other);
     m_bChosenForceMeasured = other.m_bChosenForceMeasured;
     m_bChosenVelocityMeasured = other.m_bChosenVelocityMeasured;
-    m_Derived = other.m_Derived;
     for (std::size_t k = 0; k < kChannels; ++k) {
         m_Strain[k].TakeStateOf(other.m_Strain[k]);
         m_Accel[k].TakeStateOf(other.m_Accel[k]);

@@ -166,6 +166,9 @@ public:
 
 private:
     static bool IsChannel(int k) { return k >= 0 && k < kChannels; }
+    // The blow's values and its derived curves as other holds them; the
+    // channels are each copy's own business.
+    void TakeValuesOf(const CBlowRecord& other);
     // Judges every loaded channel against the impact of the whole blow.
     void JudgeChannels();
     float* Slot(int slot) { return m_Derived[static_cast<std::size_t>(slot)].data(); }

@@ -72,7 +72,7 @@ void CPileDrivingMonitor::Clear()
 
 void CPileDrivingMonitor::BuildBlowRecords(std::vector<DrivingBlowValues> values, float currentTestLength,
                                            int blowCount, PileDrivingLengths& lengths, ForceConverter toDisplay,
-                                           float savedIncrement)
+                                           float savedIncrement, std::optional<std::array<float, 2>> savedEnds)
 {
     m_nBlowCount = blowCount;
     Clear();
@@ -101,6 +101,13 @@ void CPileDrivingMonitor::BuildBlowRecords(std::vector<DrivingBlowValues> values
         }
         m_bLengthsFromBlows = true;
         KeepStepWithinTheDrive(lengths);
+        // The ends the engineer gave the steps, where they still hold the
+        // blows: the steps run whole from that initial length as they did.
+        if (savedEnds && m_fSavedIncrement > 0.0f && !MathOperation::IsGreater((*savedEnds)[0], lengths.initial, kTol)
+            && !MathOperation::IsLess((*savedEnds)[1], lengths.last, kTol)) {
+            lengths.initial = (*savedEnds)[0];
+            lengths.last = (*savedEnds)[1];
+        }
         lengths.increment = GroupByOwnLengths(lengths.initial);
         lengths.estimated = m_bEstimated;
     } else {
@@ -223,7 +230,11 @@ void CPileDrivingMonitor::SpreadGroups(std::size_t from, std::size_t to, bool mo
         PileDrivingBlowEntry& g = m_Groups[i];
         if (!g.IsValid())
             continue;
-        m_Records.InterpolateLength(g.firstBlow, g.hammerCount, g.embeddedLength, m_fIncrement);
+        // The deepest of the panel's steps ends at the last length.
+        float step = m_fIncrement;
+        if (i == 0 && !m_bLengthsFromBlows && MathOperation::IsLess(m_fLast - g.embeddedLength, step, kTol))
+            step = m_fLast - g.embeddedLength;
+        m_Records.InterpolateLength(g.firstBlow, g.hammerCount, g.embeddedLength, step);
         m_Records.AverageRange(g);
         if (!movesAreEdits)
             continue;
@@ -238,17 +249,16 @@ void CPileDrivingMonitor::SpreadGroups(std::size_t from, std::size_t to, bool mo
 void CPileDrivingMonitor::MakeDefaultGroups(bool movesAreEdits)
 {
     m_Groups.clear();
+    // Whole steps from the initial length, the deepest one shortened where
+    // the last length is not a whole number of steps deeper: a record saved
+    // keeps the groups only as its blows' lengths, which it groups again by
+    // whole steps from the shallowest, so steps counted from the last
+    // length down would reopen cut elsewhere.
     const std::int64_t n = CountSteps(m_fInitial, m_fLast, m_fIncrement);
-    bool bottom = false;
-    for (std::int64_t j = n - 1; j >= 0 && !bottom && static_cast<std::int64_t>(m_Groups.size()) < m_nBlowCount; --j) {
-        float length = m_fLast - static_cast<float>(n - j) * m_fIncrement;
-        if (MathOperation::IsLess(length, m_fInitial, kTol)) {
-            length = m_fInitial;
-            bottom = true;
-        }
+    for (std::int64_t j = n - 1; j >= 0 && static_cast<std::int64_t>(m_Groups.size()) < m_nBlowCount; --j) {
         PileDrivingBlowEntry g;
         g.number = static_cast<std::int32_t>(j + 1);
-        g.embeddedLength = length;
+        g.embeddedLength = m_fInitial + static_cast<float>(j) * m_fIncrement;
         g.hammerCount = 1;
         g.firstBlow = static_cast<std::int32_t>(m_nBlowCount - (n - 1 - j));
         m_Groups.push_back(g);
@@ -380,42 +390,58 @@ bool CPileDrivingMonitor::RebuildGroupTable(const PileDrivingLengths& lengths)
     return true;
 }
 
+std::int64_t CPileDrivingMonitor::NextFirstBlow(int row) const
+{
+    // The blow after the row's last one: where the deeper group begins, or
+    // one past the record's last blow for the deepest.
+    return row > 0 ? m_Groups[static_cast<std::size_t>(row) - 1].firstBlow
+                   : static_cast<std::int64_t>(m_nBlowCount) + 1;
+}
+
+std::int64_t CPileDrivingMonitor::MostHammerCount(int row) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= m_Groups.size())
+        return 0;
+    // The blows before the deeper group, less those the groups between the
+    // row and the shallowest keep, less one for the shallowest, which takes
+    // what is left.
+    std::int64_t most = NextFirstBlow(row) - 1;
+    const std::size_t shallowest = m_Groups.size() - 1;
+    if (static_cast<std::size_t>(row) < shallowest) {
+        for (std::size_t i = static_cast<std::size_t>(row) + 1; i < shallowest; ++i)
+            most -= m_Groups[i].hammerCount;
+        most -= 1;
+    }
+    return std::max<std::int64_t>(most, 0);
+}
+
 CPileDrivingMonitor::HammerEdit CPileDrivingMonitor::ApplyHammerCount(int row, std::int64_t count)
 {
     if (m_Groups.empty() || row < 0 || static_cast<std::size_t>(row) >= m_Groups.size())
         return HammerEdit::NoGroup;
-    if (count < 1 || CPileDrivingStats::SumHammerCountsBefore(m_Groups, row) + count > m_nBlowCount)
+    // Every group keeps a blow of the record and every other group its
+    // count: the saved record holds the groups only as its blows' lengths,
+    // from which a group without a blow, or one cut short, is not made
+    // again.
+    if (count < 1 || count > MostHammerCount(row))
         return HammerEdit::OutOfRange;
     // Every shallower group follows the edited one. The shallowest group
     // takes whatever lies before the next one, so it keeps starting at blow
-    // 1; fewer would leave blows before it in no group. A group pushed past
-    // blow 1 keeps only the blows the record has, or none: it stays in the
-    // table, keeps its count for a later edit that makes room again, and
-    // shows no blow.
+    // 1; fewer would leave blows before it in no group.
     const auto first = static_cast<std::size_t>(row);
     const std::size_t shallowest = m_Groups.size() - 1;
-    std::int64_t next = static_cast<std::int64_t>(m_nBlowCount) + 1;
-    if (row > 0)
-        next = m_Groups[first - 1].IsValid() ? m_Groups[first - 1].firstBlow : 1;
+    std::int64_t next = NextFirstBlow(row);
     if (first == shallowest && next - count > 1)
         return HammerEdit::LeavesBlowsOut;
-    if (count == m_Groups[first].hammerCount && m_Groups[first].IsValid())
+    if (count == m_Groups[first].hammerCount)
         return HammerEdit::Applied;
     for (std::size_t i = first; i < m_Groups.size(); ++i) {
         PileDrivingBlowEntry& g = m_Groups[i];
-        std::int64_t wanted = g.hammerCount;
+        std::int64_t held = g.hammerCount;
         if (i == first)
-            wanted = count;
+            held = count;
         else if (i == shallowest)
-            wanted = next - 1;
-        const std::int64_t held = std::min(wanted, next - 1);
-        if (held < 1) {
-            g.hammerCount = static_cast<std::int32_t>(std::max<std::int64_t>(wanted, 1));
-            g.firstBlow = -1;
-            g.average = PileDrivingBlowRecord();
-            g.average.embeddedLength = g.embeddedLength;
-            continue;
-        }
+            held = next - 1;
         g.hammerCount = static_cast<std::int32_t>(held);
         g.firstBlow = static_cast<std::int32_t>(next - held);
         next = g.firstBlow;

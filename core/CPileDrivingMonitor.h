@@ -7,7 +7,9 @@
 #include "PileDrivingBlowEntry.h"
 #include "PileDrivingLengths.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +38,12 @@ public:
     // blows, valid or not.
     // savedIncrement: the step an engineer gave the record before it was
     // saved (0 for none); it groups the blows' own lengths in place of the
-    // step they suggest.
+    // step they suggest. savedEnds: the initial and last lengths its steps
+    // were given from, kept with it; they are the initial and last lengths
+    // again where they hold every blow and the step is taken.
     void BuildBlowRecords(std::vector<DrivingBlowValues> values, float currentTestLength, int blowCount,
-                          PileDrivingLengths& lengths, ForceConverter toDisplay, float savedIncrement = 0.0f);
+                          PileDrivingLengths& lengths, ForceConverter toDisplay, float savedIncrement = 0.0f,
+                          std::optional<std::array<float, 2>> savedEnds = std::nullopt);
     // A blow computed again: its record takes the new values and the groups
     // their new averages. Its length stays where the steps put it, unless
     // the blow's own embedded length changed since (a length committed for
@@ -57,11 +62,12 @@ public:
     // stand (an edit's lengths included) and are grouped by the increment
     // typed, or by the record's own step when it is the entry's again;
     // other ends, and any request for blows without lengths of their own,
-    // make the default groups, one per step from the last length upwards,
-    // the deepest on the last blow and the shallowest taking every blow
-    // before its own, which spread their lengths over their blows (an edit
-    // of the engineer's). Every valid blow is then in exactly one group.
-    // The request is cleared. False when it made no group.
+    // make the default groups, one per whole step from the initial length
+    // (the deepest ending at the last length), the deepest on the last blow
+    // and the shallowest taking every blow before its own, which spread
+    // their lengths over their blows (an edit of the engineer's). Every
+    // valid blow is then in exactly one group. The request is cleared.
+    // False when it made no group.
     bool RebuildGroupTable(const PileDrivingLengths& lengths);
     // The side panel's values changed: the next rebuild makes the groups
     // from them.
@@ -71,16 +77,21 @@ public:
     enum class HammerEdit {
         Applied,
         NoGroup,
-        // The counts up to the row exceed the blow count.
+        // More than MostHammerCount: a blow of the record for every group
+        // and its count for every other group would not be left.
         OutOfRange,
         // The shallowest group would leave blows before it in no group.
         LeavesBlowsOut,
     };
+    // The most blows group row can take: those before the deeper group,
+    // less the counts of the shallower groups but the shallowest, less one
+    // blow for the shallowest. 0 outside the groups.
+    std::int64_t MostHammerCount(int row) const;
     // Gives group row count blows ending where the deeper group above it
-    // begins, and moves every shallower group up to follow it; the
-    // shallowest group keeps starting at the first blow. Groups pushed past
-    // blow 1 hold the blows left, or none (first blow −1, their count kept).
-    // The groups that change spread their lengths over their blows. Refused,
+    // begins, and moves every shallower group up to follow it with its
+    // count; the shallowest group takes the blows left before them, from
+    // the first blow, so that every group holds at least one blow. The
+    // groups that change spread their lengths over their blows. Refused,
     // with nothing changed, for the reasons above.
     HammerEdit ApplyHammerCount(int row, std::int64_t count);
 
@@ -152,6 +163,9 @@ public:
     void Clear();
 
 private:
+    // The first blow of the group deeper than row (row in the groups), or
+    // one past the last blow for the deepest.
+    std::int64_t NextFirstBlow(int row) const;
     // The groups of the blows' own lengths by whole steps from initial of
     // the step the engineer gave, else by the step the lengths suggest
     // (CPileDrivingStats). Returns the increment they stand for.
@@ -160,9 +174,10 @@ private:
     void KeepStepWithinTheDrive(const PileDrivingLengths& lengths);
     // One group of every blow at the first blow's length.
     void MakeOneGroup();
-    // One group per step from the last length up (see RebuildGroupTable);
-    // movesAreEdits: the groups spread their lengths over their blows, and
-    // these count as the engineer's; otherwise the blows stay.
+    // One group per whole step from the initial length (see
+    // RebuildGroupTable); movesAreEdits: the groups spread their lengths
+    // over their blows, and these count as the engineer's; otherwise the
+    // blows stay.
     void MakeDefaultGroups(bool movesAreEdits);
     // Every record back at its own length, no edit.
     void RestoreOwnLengths();

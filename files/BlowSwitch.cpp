@@ -105,6 +105,12 @@ bool FrameState::SelectHammerBlow(int blow, int flag)
         loaded = LoadX01Blow(0, flag, blow);
         break;
     case DataFileType::W01:
+        // Its blows are saved one at a time: the waves edited on the blow
+        // shown go with it, so the engineer is asked first (a blow just
+        // deleted takes its edits along).
+        if (blow != previous && IsBlowValid(previous) && ShownWavesEdited()
+            && !m_pObserver->mayDropShownWaves(blow))
+            return false;
         m_nCurrentBlow = blow;
         loaded = LoadW01Blow(0, flag, blow);
         break;

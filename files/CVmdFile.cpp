@@ -45,6 +45,11 @@ constexpr std::size_t kFileHeaderSize = CVmdFile::kMagicSize + 3 * 4;
 constexpr std::uint64_t kDrivingStepOffset = kFileHeaderSize;
 constexpr std::array<char, 4> kDrivingStepTag = {'D', 'S', 'T', 'P'};
 constexpr std::size_t kDrivingStepSize = 8;
+// The initial and last embedded lengths the steps were given from, right
+// after the step: a tag and two floats (m).
+constexpr std::uint64_t kDrivingEndsOffset = kDrivingStepOffset + kDrivingStepSize;
+constexpr std::array<char, 4> kDrivingEndsTag = {'D', 'E', 'N', 'D'};
+constexpr std::size_t kDrivingEndsSize = 12;
 // The panel, the tool and the groups take the same steps.
 constexpr float kLongestDrivingStep = RangeOf(PileParam::DrivingStep).high;
 constexpr float kShortestDrivingStep = RangeOf(PileParam::DrivingStep).low;
@@ -99,6 +104,7 @@ struct Layout {
     std::uint64_t recordSize = 0;
     float drivingStep = 0.0f;
     std::optional<float> refusedStep;
+    std::optional<CVmdFile::DrivingEnds> drivingEnds;
 };
 
 // Reads the file header and the test information and checks them against
@@ -133,6 +139,20 @@ bool ReadLayout(const ByteSource& src, Layout& out, std::string& fault)
                 else if (value != 0.0f)
                     out.refusedStep = value;
             }
+        }
+    }
+    if (out.drivingStep > 0.0f && out.infoOffset >= static_cast<std::int32_t>(kDrivingEndsOffset + kDrivingEndsSize)) {
+        std::array<std::uint8_t, kDrivingEndsSize> ends{};
+        if (src.ReadAt(kDrivingEndsOffset, ends)) {
+            ByteReader in(ends);
+            std::array<char, 4> tag{};
+            CVmdFile::DrivingEnds value{};
+            // Ends no drive has are left out: the lengths of the blows stand.
+            const auto embedded = RangeOf(PileParam::EmbeddedLength);
+            if (in.readBytes(std::span<char>(tag)) && in.readF32(value[0]) && in.readF32(value[1])
+                && tag == kDrivingEndsTag && std::isfinite(value[0]) && std::isfinite(value[1])
+                && value[0] >= embedded.low && value[1] <= embedded.high && value[0] < value[1])
+                out.drivingEnds = value;
         }
     }
     if (out.infoOffset < 0 || out.blowOffset < 0) {
@@ -390,10 +410,12 @@ void CVmdFile::Release()
 }
 
 void CVmdFile::AdoptHeader(const Magic& magic, std::int32_t kind, const VmdTestInfo& info,
-                           const VmdBlowHeader& header, float drivingStep, std::optional<float> refusedStep)
+                           const VmdBlowHeader& header, float drivingStep, std::optional<float> refusedStep,
+                           std::optional<DrivingEnds> drivingEnds)
 {
     m_fDrivingStep = drivingStep;
     m_RefusedDrivingStep = refusedStep;
+    m_DrivingEnds = drivingEnds;
     m_Magic = magic;
     m_nKind = kind;
     m_TestInfo = info;
@@ -413,7 +435,7 @@ bool CVmdFile::Read(const std::string& path, int blow)
     if (!ParseBlow(FileSource(file), blow, parsed, m_strFault))
         return false;
     AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header,
-                parsed.layout.drivingStep, parsed.layout.refusedStep);
+                parsed.layout.drivingStep, parsed.layout.refusedStep, parsed.layout.drivingEnds);
     m_Channels = std::move(parsed.channels);
     return true;
 }
@@ -425,7 +447,7 @@ bool CVmdFile::ReadImage(std::span<const std::uint8_t> image, int blow)
     if (!ParseBlow(ImageSource(image), blow, parsed, m_strFault))
         return false;
     AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header,
-                parsed.layout.drivingStep, parsed.layout.refusedStep);
+                parsed.layout.drivingStep, parsed.layout.refusedStep, parsed.layout.drivingEnds);
     m_Channels = std::move(parsed.channels);
     return true;
 }
@@ -442,7 +464,7 @@ bool CVmdFile::ReadHeader(const std::string& path)
     if (!ParseHeader(FileSource(file), parsed, m_strFault))
         return false;
     AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header,
-                parsed.layout.drivingStep, parsed.layout.refusedStep);
+                parsed.layout.drivingStep, parsed.layout.refusedStep, parsed.layout.drivingEnds);
     return true;
 }
 
@@ -453,7 +475,7 @@ bool CVmdFile::ReadHeaderImage(std::span<const std::uint8_t> image)
     if (!ParseHeader(ImageSource(image), parsed, m_strFault))
         return false;
     AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header,
-                parsed.layout.drivingStep, parsed.layout.refusedStep);
+                parsed.layout.drivingStep, parsed.layout.refusedStep, parsed.layout.drivingEnds);
     return true;
 }
 
@@ -652,6 +674,23 @@ bool CVmdFile::WriteHeader(const std::string& path, const VmdTestInfo& info, int
     info.Write(block);
     // Bytes 22 to 49 of an existing file are left as they are.
     return file.WriteAt(0, head.data()) && file.WriteAt(kTestInfoOffset, block.data());
+}
+
+bool CVmdFile::WriteDrivingEnds(const std::string& path, std::optional<DrivingEnds> ends)
+{
+    BinaryFile file;
+    if (!file.Open(path, BinaryFile::Mode::Update))
+        return false;
+    ByteWriter out;
+    if (ends) {
+        out.writeBytes(std::span<const char>(kDrivingEndsTag));
+        out.writeF32((*ends)[0]);
+        out.writeF32((*ends)[1]);
+    } else {
+        const std::array<std::uint8_t, kDrivingEndsSize> none{};
+        out.writeBytes(std::span<const std::uint8_t>(none));
+    }
+    return file.WriteAt(kDrivingEndsOffset, out.data());
 }
 
 bool CVmdFile::WriteDrivingStep(const std::string& path, float step)

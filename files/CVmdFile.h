@@ -21,7 +21,8 @@ class ByteWriter;
 // File header at offset 0: a 10-byte zero-padded magic, the kind code, the
 // offset of the test information and the offset of the first blow record
 // (i32 each); bytes 22 to 49 are unused (the program keeps a pile-driving
-// step there, see WriteDrivingStep). Blow k (from 1) starts at the first
+// step and the lengths it was given from there, see WriteDrivingStep and
+// WriteDrivingEnds). Blow k (from 1) starts at the first
 // blow offset + (k - 1) x (284 + 32 N). Little-endian throughout; texts are
 // fixed-width ANSI fields.
 
@@ -169,6 +170,10 @@ public:
     // unused bytes of an existing file's header; a step of 0 (none) clears
     // them.
     static bool WriteDrivingStep(const std::string& path, float step);
+    // The side panel's initial and last embedded lengths (m) the step's
+    // groups were made from, kept after the step; none clears them.
+    using DrivingEnds = std::array<float, 2>;
+    static bool WriteDrivingEnds(const std::string& path, std::optional<DrivingEnds> ends);
     // Writes one blow record of samples (1024 unless given) per channel
     // into slot (from 0) of an existing or new file whose test information
     // states that count. Strain samples are divided by 1000. A buffer
@@ -224,12 +229,16 @@ public:
     // range of one), which GetDrivingStep leaves out; the open routine says
     // so.
     std::optional<float> GetRefusedDrivingStep() const { return m_RefusedDrivingStep; }
+    // The initial and last lengths WriteDrivingEnds kept with a step the
+    // file keeps; none without a step, or for ends no drive has.
+    std::optional<DrivingEnds> GetDrivingEnds() const { return m_DrivingEnds; }
 
 private:
     static Magic MakeMagic(std::string_view text);
     void SetDefaultSection();
     void AdoptHeader(const Magic& magic, std::int32_t kind, const VmdTestInfo& info,
-                     const VmdBlowHeader& header, float drivingStep, std::optional<float> refusedStep);
+                     const VmdBlowHeader& header, float drivingStep, std::optional<float> refusedStep,
+                     std::optional<DrivingEnds> drivingEnds);
 
     Magic m_Magic{};
     std::int32_t m_nKind = 0;
@@ -243,4 +252,5 @@ private:
     bool m_bVersion2 = false;
     float m_fDrivingStep = 0.0f;
     std::optional<float> m_RefusedDrivingStep;
+    std::optional<DrivingEnds> m_DrivingEnds;
 };

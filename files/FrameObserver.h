@@ -46,4 +46,9 @@ public:
     // edits it holds into the state first (test information, parameters,
     // the per-blow settings).
     virtual void commitEdits() {}
+    // The blow shown holds wave edits that no other blow's switch keeps (a
+    // W01 record is saved one blow at a time), and nextBlow is to be shown
+    // in its place: true when it may be (the edits saved, or let go), false
+    // to stay on the blow shown. The default lets them go.
+    virtual bool mayDropShownWaves(int /*nextBlow*/) { return true; }
 };

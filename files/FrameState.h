@@ -590,10 +590,12 @@ public:
     // the pile-driving rows and step in pile-driving mode, writes, and
     // confirms. pileDrivingStep: the step the engineer gave the groups (0
     // none); below 0 (outside pile-driving mode) the record keeps the one
-    // it carries.
+    // it carries. pileDrivingEnds: the side panel's initial and last
+    // lengths the step's groups were made from, kept with a step given.
     // True when the file was written.
     bool OnSaveAsVmdx(const VmdxPathChooser& choosePath,
-                      std::span<const EmbeddedLengthRow> pileDrivingRows = {}, float pileDrivingStep = -1.0f);
+                      std::span<const EmbeddedLengthRow> pileDrivingRows = {}, float pileDrivingStep = -1.0f,
+                      std::optional<std::array<float, 2>> pileDrivingEnds = std::nullopt);
     // Writes the valid blows of the record as a .VMDX file, the current one
     // with the frame's values. After a first save it rewrites only the
     // header and the current blow, unless the valid blows or the file no
@@ -609,6 +611,10 @@ public:
     // The pile-driving step the engineer gave the open record, as a .VMDX
     // file keeps it (CVmdFile::GetDrivingStep); 0 for none.
     float GetSavedDrivingStep() const { return m_fDrivingStep; }
+    // The side panel's initial and last embedded lengths the engineer gave
+    // the steps of that step, kept with it (CVmdFile::GetDrivingEnds); none
+    // where the record keeps no step or no ends.
+    std::optional<std::array<float, 2>> GetSavedDrivingEnds() const { return m_DrivingEnds; }
     // The path of the first .VMDX save of the open record.
     const std::string& GetVmdxPath() const { return m_strVmdxPath; }
 
@@ -870,6 +876,8 @@ private:
     bool m_bVmdxRewriteAll = false;
     // See GetSavedDrivingStep.
     float m_fDrivingStep = 0.0f;
+    // See GetSavedDrivingEnds.
+    std::optional<std::array<float, 2>> m_DrivingEnds;
     // The signal-matching model of the program; large, on the heap.
     std::unique_ptr<CTvxModel> m_pTvxModel;
     std::unique_ptr<CTvxResultStore> m_pFitResults;

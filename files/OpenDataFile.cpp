@@ -244,8 +244,10 @@ bool FrameState::OpenFileByType(const std::string& path, int type)
     m_bVmdxSaved = false;
     m_bVmdxRewriteAll = false;
     m_bSwitchHeldTold = false;
-    if (type != DataFileType::Vmd)
+    if (type != DataFileType::Vmd) {
         m_fDrivingStep = 0.0f;
+        m_DrivingEnds.reset();
+    }
     // Only the VMD family stores per-blow lengths and Jc; every other
     // record starts each blow from its own parameters rather than from what
     // the previous record left in the tables.

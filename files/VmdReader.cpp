@@ -98,6 +98,7 @@ bool FrameState::ReadVmdFile(const std::string& path)
     // The step an engineer gave the pile-driving groups before the record
     // was saved groups its blows again.
     m_fDrivingStep = file.GetDrivingStep();
+    m_DrivingEnds = file.GetDrivingEnds();
     // A kept step no step has, or one longer than the pile, would make one
     // group of the whole drive: it is left out, and the groups come from
     // the blows.
@@ -106,6 +107,7 @@ bool FrameState::ReadVmdFile(const std::string& path)
     if (pileGiven && m_fDrivingStep > h.pileLength) {
         refusedStep = m_fDrivingStep;
         m_fDrivingStep = 0.0f;
+        m_DrivingEnds.reset();
     }
     if (refusedStep) {
         const PileParamRange step = PileParamCheck::Range(PileParam::DrivingStep);

@@ -541,7 +541,8 @@ bool FrameState::StoreEmbeddedLengths(std::span<const EmbeddedLengthRow> rows)
 }
 
 bool FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
-                              std::span<const EmbeddedLengthRow> pileDrivingRows, float pileDrivingStep)
+                              std::span<const EmbeddedLengthRow> pileDrivingRows, float pileDrivingStep,
+                              std::optional<std::array<float, 2>> pileDrivingEnds)
 {
     const bool english = g_UiLanguage == 1;
     if (m_TestInfo.m_nBlowCount >= 2 && CountValidBlows() < 2) {
@@ -585,8 +586,10 @@ bool FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
         // other blows (a hammer count, the side panel's steps) make it
         // write them all, so that the file holds what the table shows.
         m_bVmdxRewriteAll = StoreEmbeddedLengths(pileDrivingRows) || m_bVmdxRewriteAll;
-        if (pileDrivingStep >= 0.0f)
+        if (pileDrivingStep >= 0.0f) {
             m_fDrivingStep = pileDrivingStep;
+            m_DrivingEnds = pileDrivingStep > 0.0f ? pileDrivingEnds : std::nullopt;
+        }
     }
     const bool saved = SaveVmdxFile(m_strVmdxPath, 3);
     if (saved) {
@@ -658,7 +661,8 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
     int error = 0;
     if (!RunStep(error, [&] { return save.Begin(!whole); })
         || !RunStep(error, [&] { return CVmdFile::WriteHeader(save.GetTempPath(), info, kind, "QTVPDA5FX"); })
-        || !RunStep(error, [&] { return CVmdFile::WriteDrivingStep(save.GetTempPath(), m_fDrivingStep); })) {
+        || !RunStep(error, [&] { return CVmdFile::WriteDrivingStep(save.GetTempPath(), m_fDrivingStep); })
+        || !RunStep(error, [&] { return CVmdFile::WriteDrivingEnds(save.GetTempPath(), m_DrivingEnds); })) {
         ShowWriteErrorMessage(path, error);
         return false;
     }

@@ -85,6 +85,9 @@ public:
     void folderListed() override;
     void fileOpened() override;
     void commitEdits() override;
+    // Asks whether to save the wave edits of the blow shown (Save As)
+    // before nextBlow replaces it: Yes saves, No lets them go, Cancel stays.
+    bool mayDropShownWaves(int nextBlow) override;
 
     // --- Function modes ---
     int GetFunctionMode() const { return m_State.GetFunctionMode(); }

@@ -8,6 +8,8 @@
 #include "CTarvexApp.h"
 #include "FileDialogs.h"
 #include "LocalPath.h"
+#include "MessageSink.h"
+#include "ProgramUtils.h"
 #include "QTVSaveDlg.h"
 #include "SidePanel.h"
 
@@ -87,6 +89,30 @@ void OpenChosen(CMainFrame& frame, const QString& chosen)
 void CMainFrame::commitEdits()
 {
     m_pSidePanel->CommitEdits();
+}
+
+bool CMainFrame::mayDropShownWaves(int nextBlow)
+{
+    // What Save does for such a record: Save As of the blow shown.
+    const std::string name =
+        QFileInfo(localpath::FromBytes(m_State.GetRecordFilePath())).fileName().toStdString();
+    const std::string shown = std::to_string(m_State.GetCurrentBlow());
+    const std::string next = std::to_string(nextBlow);
+    const std::string text =
+        g_UiLanguage == 1
+            ? "Blow " + shown + " of " + name + " has wave edits that are not saved.\nDo you want to save them"
+                  + " (Save As) before blow " + next + " is shown?\n(No shows it without them: the blows of this"
+                  + " record are saved one at a time.)"
+            : name + " 第" + shown + "锤的波形修改未保存。\n显示第" + next + "锤前是否保存（另存为）？\n"
+                  + "（选择“否”将不保存而显示：此记录的锤击只能逐锤保存。）";
+    switch (ShowMessageBox(text, MsgBox::MB_YESNOCANCEL | MsgBox::MB_ICONQUESTION)) {
+    case MsgBox::IDYES:
+        return SaveAs(nullptr);
+    case MsgBox::IDNO:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CMainFrame::OnOpenWaveFile()

@@ -143,12 +143,16 @@ bool CMainFrame::SaveAsVmdx(std::string* written)
     // In the pile-driving mode the monitor's lengths go into the record.
     std::vector<FrameState::EmbeddedLengthRow> rows;
     float step = -1.0f;
+    std::optional<std::array<float, 2>> ends;
     const auto* monitor = dynamic_cast<const CPilingDrivingView*>(GetFunctionView(FrameState::ModePileDriving));
     if (monitor != nullptr && m_State.GetFunctionMode() == FrameState::ModePileDriving) {
         for (const auto& [blow, length] : monitor->EmbeddedLengths())
             rows.push_back({blow, length});
-        // The step the engineer gave the groups goes with the lengths.
+        // The step the engineer gave the groups goes with the lengths, and
+        // the side panel's ends it was given from with it.
         step = monitor->Monitor().TypedIncrement();
+        const PileDrivingLengths& lengths = m_State.GetPileDrivingLengths();
+        ends = std::array<float, 2>{lengths.initial, lengths.last};
     }
     const bool saved = m_State.OnSaveAsVmdx(
         [this] {
@@ -158,7 +162,7 @@ bool CMainFrame::SaveAsVmdx(std::string* written)
             request.folder = FileDialogs::RecordFolder(m_State.GetFilePath());
             return FileSystemPath(FileDialogs::Run(this, request));
         },
-        rows, step);
+        rows, step, ends);
     if (saved && written != nullptr)
         *written = m_State.GetVmdxPath();
     return saved;

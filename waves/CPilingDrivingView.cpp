@@ -93,18 +93,6 @@ void SetTitles(CEditListCtrl* table, const QStringList& titles)
     table->setHorizontalHeaderLabels(titles);
 }
 
-// A group that holds no blow (pushed past blow 1 by a deeper one) shows a
-// count of 0 and no first blow.
-QString HammerCountText(const PileDrivingBlowEntry& g)
-{
-    return QString::number(g.IsValid() ? g.hammerCount : 0);
-}
-
-QString FirstBlowText(const PileDrivingBlowEntry& g)
-{
-    return g.IsValid() ? QString::number(g.firstBlow) : QString();
-}
-
 // A length out of the depth order of the drive (typed off) is marked
 // wherever it is listed: it stays in the group of its number, but its depth
 // is not where its neighbours put it.
@@ -627,11 +615,14 @@ void CPilingDrivingView::TakeBlowRecords(DrivingRecordJob& job)
     // The step the engineer gave: the one the record was saved with, or
     // on records made again for the same file, the one typed since.
     float step = m_State.GetSavedDrivingStep();
-    if (!m_State.GetPileDrivingLengths().reset && m_Monitor.TypedIncrement() > 0.0f)
+    std::optional<std::array<float, 2>> ends = m_State.GetSavedDrivingEnds();
+    if (!m_State.GetPileDrivingLengths().reset && m_Monitor.TypedIncrement() > 0.0f) {
         step = m_Monitor.TypedIncrement();
+        ends.reset();
+    }
     m_Monitor.BuildBlowRecords(std::move(job.Values()), m_State.GetTestParams().testLength,
                                m_State.GetTestInfo().m_nBlowCount, m_State.GetPileDrivingLengths(), &ToDisplayForce,
-                               step);
+                               step, ends);
     if (!leftOut.empty())
         ShowInfoBox(leftOut);
     // A kept step the drive has no room for is left out, and said so.
@@ -700,7 +691,8 @@ void CPilingDrivingView::FillGroupTable()
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const PileDrivingBlowEntry& g = groups[i];
         SetRow(m_pGroupTable, static_cast<int>(i),
-               {QString::number(g.number), Length(g.embeddedLength), HammerCountText(g), FirstBlowText(g)});
+               {QString::number(g.number), Length(g.embeddedLength), QString::number(g.hammerCount),
+                QString::number(g.firstBlow)});
         // A group stands at the length of its first blow in depth order;
         // one whose blows are all out of it stands at such a length.
         const std::vector<PileDrivingBlowRecord> blows = m_Monitor.GroupBlows(g);
@@ -728,8 +720,8 @@ void CPilingDrivingView::FillGroupTable()
 
 void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
 {
-    // A group that holds no blow shows none, never the blows of the group
-    // shown before it.
+    // No group (a click outside the rows) shows no blow, never the blows of
+    // the group shown before.
     const std::vector<PileDrivingBlowRecord> blows = m_Monitor.GroupBlows(entry);
     m_pBlowTable->clearSelection();
     m_pBlowTable->setRowCount(0);
@@ -809,8 +801,9 @@ bool CPilingDrivingView::FollowGroup(int row)
         return true;
     const std::vector<PileDrivingBlowRecord> blows = m_Monitor.GroupBlows(m_Monitor.GetEntry(row));
     const int current = m_State.GetCurrentBlow();
-    // A group without blows (pushed past blow 1) shows none; while the
-    // saved record keeps its blow, that blow's group stays shown instead.
+    // A group none of whose blows has a record (marked invalid) shows none;
+    // while the saved record keeps its blow, that blow's group stays shown
+    // instead.
     if (blows.empty())
         return !m_State.IsBlowSwitchHeld();
     if (std::any_of(blows.begin(), blows.end(), [current](const PileDrivingBlowRecord& b) {
@@ -924,19 +917,19 @@ bool CPilingDrivingView::ApplyHammerCount(int row, int count, const QString& typ
     const Edit edit = m_Monitor.ApplyHammerCount(row, count);
     switch (edit) {
     case Edit::OutOfRange: {
-        // The deeper groups keep their blows: this one takes what is left.
+        // The deeper groups keep their blows and the others their counts,
+        // the shallowest one blow at least: this one takes what is left.
         const int total = m_Monitor.BlowCount();
-        const std::int64_t most =
-            std::max<std::int64_t>(total - CPileDrivingStats::SumHammerCountsBefore(m_Monitor.Groups(), row), 0);
-        const std::string m = std::to_string(most);
+        const std::string m = std::to_string(m_Monitor.MostHammerCount(row));
         const std::string n = std::to_string(total);
         // The count typed is named as typed: one past what an int holds
         // was read as the largest int.
         const std::string typed = typedText.toStdString();
         ShowInfoBox(UiStd("Hammer Count \"" + typed + "\" is out of range: of the record's " + n
-                              + " hammers this group takes at most " + m + ", please re-enter.",
+                              + " hammers this group takes at most " + m
+                              + ", leaving every other group its hammers, please re-enter.",
                           "锤数“" + typed + "”超出范围，当前累计锤数已超过数据包含的总锤数：数据共 " + n
-                              + " 锤，本组至多 " + m + " 锤，请重新输入。"));
+                              + " 锤，本组至多 " + m + " 锤（其他分组须保留各自的锤），请重新输入。"));
         break;
     }
     case Edit::LeavesBlowsOut:
@@ -951,16 +944,18 @@ bool CPilingDrivingView::ApplyHammerCount(int row, int count, const QString& typ
     if (edit != Edit::Applied)
         return false;
     // The count spread the group's blows over its step: an edit of the
-    // record's lengths, which Save As VMDX keeps.
+    // record's lengths, which Save As VMDX keeps, and the panel's ends are
+    // where the blows now stand, as the saved record reopens with them.
     m_State.NoteEdit();
-    // The later groups' first blows moved with it, the shallowest group
-    // took the blows before them, and groups pushed past blow 1 show none.
+    TakeLengthsInForce();
+    // The later groups' first blows moved with it, and the shallowest group
+    // took the blows before them.
     const std::vector<PileDrivingBlowEntry>& groups = m_Monitor.Groups();
     for (std::size_t i = static_cast<std::size_t>(row); i < groups.size(); ++i) {
         if (QTableWidgetItem* cell = m_pGroupTable->item(static_cast<int>(i), 3))
-            cell->setText(FirstBlowText(groups[i]));
+            cell->setText(QString::number(groups[i].firstBlow));
         if (QTableWidgetItem* cell = m_pGroupTable->item(static_cast<int>(i), 2); cell != nullptr && i != static_cast<std::size_t>(row))
-            cell->setText(HammerCountText(groups[i]));
+            cell->setText(QString::number(groups[i].hammerCount));
     }
     ShowGroup(row);
     update();

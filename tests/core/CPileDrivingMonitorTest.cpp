@@ -93,11 +93,12 @@ void expectGroups(const std::vector<Group>& actual, const std::vector<Group>& ex
     }
 }
 
-// The default groups: one step per increment from the last length upwards,
+// The default groups: one step per increment from the initial length down,
 // the deepest step on the last blow, the shallowest taking every blow
-// before it; steps that do not divide evenly end clamped at the initial
-// length; no increment or no rise makes none. Groups are numbered from the
-// shallowest.
+// before it; where the steps do not divide evenly the deepest is shortened
+// to end at the last length (a saved record groups its blows by whole steps
+// from the shallowest); no increment or no rise makes none. Groups are
+// numbered from the shallowest.
 TEST(CPileDrivingMonitorTest, DefaultGroupsFromTheSidePanelValues)
 {
     struct Case {
@@ -109,8 +110,8 @@ TEST(CPileDrivingMonitorTest, DefaultGroupsFromTheSidePanelValues)
     const Case cases[] = {
         {"5 blows 0 to 2 by 0.5: blow 1 driven from the initial length too", 5, 0.0f, 2.0f, 0.5f,
          {{4, 1.5f, 1, 5}, {3, 1.0f, 1, 4}, {2, 0.5f, 1, 3}, {1, 0.0f, 2, 1}}},
-        {"0 to 1.2 by 0.5: the shallowest clamped", 10, 0.0f, 1.2f, 0.5f,
-         {{3, 0.7f, 1, 10}, {2, 0.2f, 1, 9}, {1, 0.0f, 8, 1}}},
+        {"0 to 1.2 by 0.5: the deepest step shortened", 10, 0.0f, 1.2f, 0.5f,
+         {{3, 1.0f, 1, 10}, {2, 0.5f, 1, 9}, {1, 0.0f, 8, 1}}},
         {"more steps than blows", 3, 0.0f, 2.0f, 0.5f, {{3, 1.5f, 1, 3}, {2, 1.0f, 1, 2}, {1, 0.5f, 1, 1}}},
         {"increment 0", 5, 0.0f, 2.0f, 0.0f, {}},
         {"last below initial", 5, 2.0f, 1.0f, 0.5f, {}},
@@ -148,11 +149,11 @@ TEST(CPileDrivingMonitorTest, DefaultGroupsGiveTheirBlowsTheirLengths)
 }
 
 // Hammer counts: the edited group ends where the deeper one begins, every
-// shallower group moves up behind it and the shallowest keeps starting at
-// blow 1; a shallower group pushed past blow 1 holds no blow instead of the
-// edit being refused; an edit that would need more blows than the record
-// has or leave blows before the first group changes nothing, each for its
-// own reason.
+// shallower group moves up behind it with its count and the shallowest
+// takes the blows before them, from blow 1. A count is taken only where
+// every group keeps a blow and every other group its count; one that would
+// need more blows, or leave blows before the first group, changes nothing,
+// each for its own reason.
 TEST(CPileDrivingMonitorTest, HammerCountEdits)
 {
     using Edit = CPileDrivingMonitor::HammerEdit;
@@ -173,39 +174,54 @@ TEST(CPileDrivingMonitorTest, HammerCountEdits)
         expectGroups(mon.groups(), {{4, 1.5f, 1, 10}, {3, 1.0f, 1, 9}, {2, 0.5f, 1, 8}, {1, 0.0f, 7, 1}});
     }
     {
-        SCOPED_TRACE("refusals");
-        Monitor mon(10, 0.0f, 2.0f, 0.5f);
-        const auto before = mon.groups();
-        EXPECT_EQ(mon.m.ApplyHammerCount(0, 11), Edit::OutOfRange);
-        EXPECT_EQ(mon.m.ApplyHammerCount(0, INT64_C(1) << 40), Edit::OutOfRange);
-        EXPECT_EQ(mon.m.ApplyHammerCount(0, 0), Edit::OutOfRange);
-        // The shallowest group spans blows 1 to 7: fewer would leave blows
-        // in no group.
-        EXPECT_EQ(mon.m.ApplyHammerCount(3, 6), Edit::LeavesBlowsOut);
-        EXPECT_EQ(mon.m.ApplyHammerCount(4, 1), Edit::NoGroup);
-        EXPECT_EQ(mon.m.ApplyHammerCount(-1, 1), Edit::NoGroup);
-        EXPECT_EQ(mon.groups(), before);
+        // 10 blows in groups at 1.5, 1.0, 0.5 and 0 m: blows 10, 9, 8 and
+        // 1-7. Each row takes at most the blows before the deeper group,
+        // less the counts of the groups between it and the shallowest, less
+        // one for the shallowest: 10 - 2 - 1, 9 - 1 - 1, 8 - 1, and the
+        // shallowest exactly the 7 before blow 8.
+        const struct {
+            int row;
+            std::int64_t count;
+            Edit edit;
+            std::vector<Group> groups; // after it; empty: as before
+        } cases[] = {
+            {0, 7, Edit::Applied, {{4, 1.5f, 7, 4}, {3, 1.0f, 1, 3}, {2, 0.5f, 1, 2}, {1, 0.0f, 1, 1}}},
+            {0, 8, Edit::OutOfRange, {}},
+            {1, 7, Edit::Applied, {{4, 1.5f, 1, 10}, {3, 1.0f, 7, 3}, {2, 0.5f, 1, 2}, {1, 0.0f, 1, 1}}},
+            {1, 8, Edit::OutOfRange, {}},
+            {2, 7, Edit::Applied, {{4, 1.5f, 1, 10}, {3, 1.0f, 1, 9}, {2, 0.5f, 7, 2}, {1, 0.0f, 1, 1}}},
+            {2, 8, Edit::OutOfRange, {}},
+            {3, 7, Edit::Applied, {}},
+            {3, 8, Edit::OutOfRange, {}},
+            {3, 6, Edit::LeavesBlowsOut, {}},
+            {0, 11, Edit::OutOfRange, {}},
+            {0, INT64_C(1) << 40, Edit::OutOfRange, {}},
+            {0, 0, Edit::OutOfRange, {}},
+            {4, 1, Edit::NoGroup, {}},
+            {-1, 1, Edit::NoGroup, {}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "row " << c.row << ", count " << c.count);
+            Monitor mon(10, 0.0f, 2.0f, 0.5f);
+            const auto before = mon.groups();
+            EXPECT_EQ(mon.m.MostHammerCount(c.row), c.row >= 0 && c.row < 4 ? 7 : 0);
+            EXPECT_EQ(mon.m.ApplyHammerCount(c.row, c.count), c.edit);
+            expectGroups(mon.groups(), c.groups.empty() ? before : c.groups);
+            for (const PileDrivingBlowEntry& g : mon.m.Groups())
+                EXPECT_FALSE(mon.m.GroupBlows(g).empty()) << "group " << g.number << " holds no blow";
+        }
     }
     {
-        SCOPED_TRACE("a raise that leaves a shallower group no blow");
+        SCOPED_TRACE("room made by a deeper group");
         Monitor mon(10, 0.0f, 2.0f, 0.5f);
-        // Group 2 after 1 + 1 blows: the 8 blows left before it are all
-        // its own, and the shallowest group holds none. It stays in the
-        // table, with no blow, no first blow and no average.
-        ASSERT_EQ(mon.m.ApplyHammerCount(2, 8), Edit::Applied);
-        const PileDrivingBlowEntry emptied = mon.m.GetEntry(3);
-        EXPECT_EQ(emptied.number, 1);
-        EXPECT_FALSE(emptied.IsValid());
-        EXPECT_TRUE(mon.m.GroupBlows(emptied).empty());
-        EXPECT_TRUE(emptied.average.IsEmpty());
-        const PileDrivingBlowEntry raised = mon.m.GetEntry(2);
-        EXPECT_EQ(raised.firstBlow, 1);
-        EXPECT_EQ(raised.hammerCount, 8);
-        // Lowered again, the shallowest group takes the blows before it.
-        ASSERT_EQ(mon.m.ApplyHammerCount(2, 1), Edit::Applied);
-        expectGroups(mon.groups(), {{4, 1.5f, 1, 10}, {3, 1.0f, 1, 9}, {2, 0.5f, 1, 8}, {1, 0.0f, 7, 1}});
-        EXPECT_EQ(mon.m.ApplyHammerCount(2, 7), Edit::Applied);
-        expectGroups(mon.groups(), {{4, 1.5f, 1, 10}, {3, 1.0f, 1, 9}, {2, 0.5f, 7, 2}, {1, 0.0f, 1, 1}});
+        ASSERT_EQ(mon.m.ApplyHammerCount(2, 7), Edit::Applied);
+        // Group 2 holds blows 2-8: the deepest may now take one blow more
+        // only by taking it from group 2, which keeps its count.
+        EXPECT_EQ(mon.m.ApplyHammerCount(0, 2), Edit::OutOfRange);
+        ASSERT_EQ(mon.m.ApplyHammerCount(2, 6), Edit::Applied);
+        expectGroups(mon.groups(), {{4, 1.5f, 1, 10}, {3, 1.0f, 1, 9}, {2, 0.5f, 6, 3}, {1, 0.0f, 2, 1}});
+        ASSERT_EQ(mon.m.ApplyHammerCount(0, 2), Edit::Applied);
+        expectGroups(mon.groups(), {{4, 1.5f, 2, 9}, {3, 1.0f, 1, 8}, {2, 0.5f, 6, 2}, {1, 0.0f, 1, 1}});
     }
 }
 
@@ -382,9 +398,21 @@ TEST(CPileDrivingMonitorTest, TheStepTheEngineerGaveWinsAndIsKept)
         EXPECT_EQ(m.Groups().size(), 20u);
         EXPECT_EQ(m.TypedIncrement(), 0.0f) << "the record's own step again";
 
+    }
+    {
+        SCOPED_TRACE("a hammer count");
+        // The first two blows in one step: the deepest group may take two.
+        std::vector<float> paired = own;
+        paired[1] = 7.75f;
+        CPileDrivingMonitor m;
+        PileDrivingLengths lengths;
+        m.BuildBlowRecords(blows(20, 19.0f, paired), 19.0f, 20, lengths, &kN);
+        ASSERT_TRUE(m.RebuildGroupTable(lengths));
+        ASSERT_EQ(m.Groups().size(), 19u);
+        EXPECT_EQ(m.TypedIncrement(), 0.0f) << "no step typed";
         // A hammer count spreads lengths by the step: the saved record
         // keeps it with them.
-        ASSERT_EQ(m.ApplyHammerCount(0, 3), CPileDrivingMonitor::HammerEdit::Applied);
+        ASSERT_EQ(m.ApplyHammerCount(0, 2), CPileDrivingMonitor::HammerEdit::Applied);
         EXPECT_NEAR(m.TypedIncrement(), 0.5f, kTol);
     }
     {

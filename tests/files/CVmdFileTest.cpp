@@ -348,6 +348,63 @@ TEST(CVmdFileTest, KeepsAPileDrivingStepInTheUnusedHeaderBytes)
     }
 }
 
+// The side panel's initial and last lengths kept after the step read back
+// with it; without a step, or behind bytes no drive has (no tag, a NaN, a
+// last not beyond the initial, a length past 1000 m, a test information
+// block that starts among them), there are none.
+TEST(CVmdFileTest, KeepsThePileDrivingEndsWithTheStep)
+{
+    TempFile file("ends.VMDX");
+    vmdfix::WriteFile(file.path(), MakeImage(Layout{}).bytes);
+    CVmdFile read;
+    ASSERT_TRUE(CVmdFile::WriteDrivingEnds(file.path(), CVmdFile::DrivingEnds{0.0f, 1.2f}));
+    ASSERT_TRUE(read.Read(file.path(), 1));
+    EXPECT_FALSE(read.GetDrivingEnds()) << "ends without a step";
+    ASSERT_TRUE(CVmdFile::WriteDrivingStep(file.path(), 0.5f));
+    ASSERT_TRUE(read.ReadHeader(file.path()));
+    ASSERT_TRUE(read.GetDrivingEnds());
+    EXPECT_EQ(*read.GetDrivingEnds(), (CVmdFile::DrivingEnds{0.0f, 1.2f}));
+    EXPECT_EQ(AnsiFieldText(read.GetTestInfo().projectName), "Harbour Pier") << "the rest stays";
+    ASSERT_TRUE(CVmdFile::WriteDrivingEnds(file.path(), std::nullopt));
+    ASSERT_TRUE(read.Read(file.path(), 1));
+    EXPECT_FALSE(read.GetDrivingEnds()) << "cleared";
+    EXPECT_EQ(read.GetDrivingStep(), 0.5f) << "the step stays";
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes; // from offset 30
+        std::int32_t infoOffset;
+    };
+    const auto tagged = [](float initial, float last) {
+        std::vector<std::uint8_t> bytes = {'D', 'E', 'N', 'D', 0, 0, 0, 0, 0, 0, 0, 0};
+        std::memcpy(bytes.data() + 4, &initial, sizeof initial);
+        std::memcpy(bytes.data() + 8, &last, sizeof last);
+        return bytes;
+    };
+    const std::vector<Case> cases = {
+        {"garbage without the tag", {0x12, 0x34, 0x56, 0x78, 0, 0, 0x80, 0x3f, 0, 0, 0, 0x40}, 50},
+        {"the tag before a NaN", tagged(std::nanf(""), 2.0f), 50},
+        {"the tag before a last not beyond the initial", tagged(2.0f, 2.0f), 50},
+        {"the tag before a negative initial", tagged(-1.0f, 2.0f), 50},
+        {"the tag before a last past 1000 m", tagged(0.0f, 1.0e30f), 50},
+        {"the tag inside a test information block that starts early", tagged(0.0f, 2.0f), 34},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout layout;
+        layout.infoOffset = c.infoOffset;
+        Image img = MakeImage(layout);
+        const std::vector<std::uint8_t> step = {'D', 'S', 'T', 'P', 0, 0, 0, 0x3f};
+        std::copy(step.begin(), step.end(), img.bytes.begin() + 22);
+        std::copy(c.bytes.begin(), c.bytes.end(), img.bytes.begin() + 30);
+        TempFile odd("odd-ends.VMD");
+        vmdfix::WriteFile(odd.path(), img.bytes);
+        CVmdFile other;
+        ASSERT_TRUE(other.Read(odd.path(), 1));
+        EXPECT_FALSE(other.GetDrivingEnds());
+    }
+}
+
 TEST(CVmdFileTest, WriteFXRewritesTheWholeFileAndReadsBack)
 {
     TempFile file("whole.VMDX");

@@ -11,9 +11,12 @@
 // for another language or opens another record, and written by Yes into the
 // file it names, which reopens with blow 1 as the window showed it.
 #include "LeavingAnEditedRecord.h"
+#include "StartedProgram.h"
 
 #include "CEditListCtrl.h"
 #include "CPilingDrivingView.h"
+#include "QTVSaveDlg.h"
+#include "ShownButtons.h"
 #include "CTreeCtrlBT.h"
 #include "DesktopOpen.h"
 #include "LocalPath.h"
@@ -141,17 +144,9 @@ TEST_P(LeavingAnEditedBlowTest, TheEditStaysWithItsBlowAndIsAskedAboutOnLeavingT
                 appSettings() = AppSettings();
                 FreshRecord();
                 QFile::remove(Workbook());
-                QFile::remove(GetSettingsFolder() + QStringLiteral("Language.ini"));
-                ASSERT_TRUE(WriteStartLanguage(true));
                 CTarvexApp app;
                 CMainFrame* frame = nullptr;
-                app.SetMainFrameFactory([&frame] {
-                    auto made = MakeFrame();
-                    frame = made.get();
-                    return made;
-                });
-                ASSERT_TRUE(app.InitInstance({Record()}));
-                ASSERT_NE(frame, nullptr);
+                ASSERT_TRUE(StartProgramOn(app, frame, Record(), true, &MakeFrame));
                 frame->resize(1366, 768);
                 const FrameState& state = frame->frameState();
                 ASSERT_EQ(state.GetCurrentBlow(), 1);
@@ -338,3 +333,179 @@ TEST_F(EditedBlowsInTheMonitorTest, TheMonitorShowsEveryBlowAsTheRecordHoldsIt)
     EXPECT_TRUE(again->close());
     EXPECT_TRUE(engineer.Questions().empty()) << "an edit undone was asked about";
 }
+
+namespace {
+
+// A W01 record of P07's blows 1 to 3, as the window writes one blow at a
+// time (Save As W01) and a field analyser keeps a drive: the stream of the
+// first blow's file with the blow group (group 5) of each and the header's
+// blow count set to 3.
+QByteArray ThreeBlowW01(const QTemporaryDir& dir)
+{
+    // Each head: item, group, then the length (two bytes for the samples,
+    // the low byte for every other record).
+    struct Head {
+        int at, item, group, length;
+    };
+    const auto heads = [](const QByteArray& bytes) {
+        std::vector<Head> found;
+        for (int at = 0; at + 4 <= bytes.size();) {
+            const auto byte = [&](int k) { return static_cast<unsigned char>(bytes[at + k]); };
+            const int item = byte(0);
+            const int group = byte(1);
+            const int length = item == 6 && group == 6 ? byte(2) | byte(3) << 8 : byte(2);
+            found.push_back({at, item, group, length});
+            at += 4 + length;
+        }
+        return found;
+    };
+    FrameState state;
+    EXPECT_TRUE(state.OpenDataFile(Sample("P07.VMDX")));
+    QByteArray head;
+    QByteArray tail;
+    QByteArray blows;
+    for (int blow = 1; blow <= 3; ++blow) {
+        EXPECT_TRUE(state.SelectHammerBlow(blow, 0));
+        const QString one = dir.filePath(QStringLiteral("blow %1.W01").arg(blow));
+        EXPECT_TRUE(state.SaveAsW01File(QFile::encodeName(one).toStdString(), 0, 1, 0, 1));
+        const QByteArray bytes = Bytes(one);
+        QFile::remove(one);
+        const std::vector<Head> found = heads(bytes);
+        const auto begins =
+            std::find_if(found.begin(), found.end(), [](const Head& h) { return h.group == 5 && h.item == 0; });
+        const auto ends = std::find_if(begins, found.end(), [](const Head& h) { return h.group == 5 && h.item == 1; });
+        EXPECT_TRUE(begins != found.end() && ends != found.end()) << "blow " << blow << " has no blow group";
+        if (begins == found.end() || ends == found.end())
+            return {};
+        const int end = ends->at + 4 + ends->length;
+        blows += bytes.mid(begins->at, end - begins->at);
+        if (blow == 1) {
+            head = bytes.left(begins->at);
+            tail = bytes.mid(end);
+            for (const Head& h : heads(head)) {
+                if (h.group == 2 && h.item == 4 && h.length == 4)
+                    head[h.at + 4] = 3;
+            }
+        }
+    }
+    return head + blows + tail;
+}
+
+enum class W01Leaving { Tree, Keys };
+
+class LeavingAnEditedW01BlowTest
+    : public LeavingAnEditedRecordTest,
+      public ::testing::WithParamInterface<std::tuple<W01Leaving, QMessageBox::StandardButton>> {
+protected:
+    QString W01() const { return m_Dir.filePath(QStringLiteral("P07 drive.W01")); }
+    // The copy Save As writes of the blow shown (the VMD3 type chosen).
+    QString Copy() const { return m_Dir.filePath(QStringLiteral("P07 blow.VMD3")); }
+};
+
+} // namespace
+
+// A W01 record is saved a blow at a time: blow 1 of a record of three
+// blows, A1 moved up three times, left for blow 2 by the tree or the Down
+// key. The window asks before the edit goes, naming the blow and the file:
+// Cancel stays on blow 1 with its edit, No shows blow 2 and blow 1 comes
+// back as its file holds it, Yes saves blow 1 as shown (Save As) and then
+// shows blow 2. Closing afterwards asks nothing: no edit is left unsaved
+// or unanswered. The W01 file itself is never written.
+TEST_P(LeavingAnEditedW01BlowTest, TheEditIsAskedAboutBeforeAnotherBlowIsShown)
+{
+    const auto [leave, answer] = GetParam();
+    const QByteArray drive = ThreeBlowW01(m_Dir);
+    ASSERT_FALSE(drive.isEmpty());
+    {
+        QFile file(W01());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(drive), drive.size());
+    }
+    auto frame = MakeFrame();
+    frame->show();
+    ASSERT_TRUE(frame->OpenDataFile(W01()));
+    const FrameState& state = frame->frameState();
+    ASSERT_EQ(state.GetTestInfo().m_nBlowCount, 3);
+    ASSERT_EQ(state.GetCurrentBlow(), 1);
+    const ShownBlow asFiled = ShownWaves(state);
+    ChooseA1(*frame);
+    for (int k = 0; k < 3; ++k)
+        RunFrameCommand(*frame, kWaveMoveUp);
+    const ShownBlow edited = ShownWaves(state);
+    ASSERT_FALSE(SameWaves(edited.waves, asFiled.waves)) << "the moves changed nothing";
+
+    FileDialogAnswer dialog([this](FileDialogs::Request& request) {
+        request.filterIndex = 2;
+        return Copy();
+    });
+    // The Save As dialog, once Yes opens it: its Save button.
+    QTimer saveAs;
+    QObject::connect(&saveAs, &QTimer::timeout, [&saveAs] {
+        auto* save = qobject_cast<QTVSaveDlg*>(QApplication::activeModalWidget());
+        if (save != nullptr && save->isVisible()) {
+            saveAs.stop();
+            ClickShownButton(*save, QStringLiteral("Save"));
+        }
+    });
+    saveAs.start(5);
+    {
+        Engineer engineer(answer);
+        if (leave == W01Leaving::Tree) {
+            ClickBlow(*frame, 2);
+        } else {
+            frame->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+            QTest::keyClick(frame->windowHandle(), Qt::Key_Down);
+        }
+        ASSERT_EQ(engineer.Questions().size(), 1u);
+        const std::string& question = engineer.Questions().front();
+        EXPECT_EQ(question.rfind("Blow 1 of P07 drive.W01 has wave edits that are not saved.", 0), 0u) << question;
+        EXPECT_NE(question.find("before blow 2 is shown"), std::string::npos) << question;
+    }
+    EXPECT_EQ(Bytes(W01()), drive) << "the W01 record was written";
+    if (answer == QMessageBox::Cancel) {
+        ASSERT_EQ(state.GetCurrentBlow(), 1);
+        EXPECT_EQ(Tree(*frame).currentItem() != nullptr ? CTreeCtrlBT::ItemData(Tree(*frame).currentItem()) : 0, 1)
+            << "the tree shows another blow than the waves";
+        EXPECT_TRUE(SameBlow(ShownWaves(state), edited)) << "Cancel dropped the edit";
+        EXPECT_FALSE(QFile::exists(Copy()));
+        // Still asked about on closing.
+        Engineer closing(QMessageBox::No);
+        EXPECT_TRUE(frame->close());
+        EXPECT_EQ(closing.Questions().size(), 1u);
+        return;
+    }
+    ASSERT_EQ(state.GetCurrentBlow(), 2);
+    EXPECT_EQ(QFile::exists(Copy()), answer == QMessageBox::Yes);
+    if (answer == QMessageBox::Yes) {
+        EXPECT_TRUE(SameBlow(Reopened(Copy()), edited)) << "Yes saves blow 1 as the window showed it";
+    }
+    // Blow 1 again: as its file holds it, the edit saved or let go.
+    {
+        Engineer none(QMessageBox::Cancel);
+        ClickBlow(*frame, 1);
+        ASSERT_EQ(state.GetCurrentBlow(), 1);
+        EXPECT_TRUE(SameBlow(ShownWaves(state), asFiled));
+        EXPECT_TRUE(none.Questions().empty()) << none.Questions().front();
+        EXPECT_TRUE(frame->close());
+        EXPECT_TRUE(none.Questions().empty()) << "closing asked: " << none.Questions().front();
+    }
+    EXPECT_EQ(Bytes(W01()), drive) << "the W01 record was written";
+}
+
+namespace {
+
+std::string W01CaseName(const ::testing::TestParamInfo<std::tuple<W01Leaving, QMessageBox::StandardButton>>& param)
+{
+    const auto [leave, answer] = param.param;
+    const char* by = leave == W01Leaving::Tree ? "BlowTree" : "DownKey";
+    const char* said = answer == QMessageBox::Yes ? "Yes" : answer == QMessageBox::No ? "No" : "Cancel";
+    return std::string(by) + said;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(W01, LeavingAnEditedW01BlowTest,
+                         ::testing::Combine(::testing::Values(W01Leaving::Tree, W01Leaving::Keys),
+                                            ::testing::Values(QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel)),
+                         W01CaseName);

@@ -10,6 +10,7 @@
 // does, its dialog worked through its boxes and buttons, the question
 // answered through its buttons, and the file the save wrote read back.
 #include "LeavingAnEditedRecord.h"
+#include "StartedProgram.h"
 
 using namespace leavingrecord;
 
@@ -266,18 +267,10 @@ TEST_P(LeavingForAnotherTest, TheRestartAndOpeningAnotherRecordAskToo)
                 SCOPED_TRACE(testing::Message() << row->english << ", answer " << answer);
                 appSettings() = AppSettings();
                 FreshRecord();
-                QFile::remove(GetSettingsFolder() + QStringLiteral("Language.ini"));
                 // The program starts in English.
-                ASSERT_TRUE(WriteStartLanguage(true));
                 CTarvexApp app;
                 CMainFrame* frame = nullptr;
-                app.SetMainFrameFactory([&frame] {
-                    auto made = MakeFrame();
-                    frame = made.get();
-                    return made;
-                });
-                ASSERT_TRUE(app.InitInstance({Record()}));
-                ASSERT_NE(frame, nullptr);
+                ASSERT_TRUE(StartProgramOn(app, frame, Record(), true, &MakeFrame));
                 frame->resize(1366, 768);
                 FileDialogAnswer dialog(
                     [&](FileDialogs::Request& request) { return request.save ? Kept(request) : other; });

@@ -349,57 +349,6 @@ TEST_F(PileDrivingMonitorTest, SidePanelShowsTheLengthsTheGroupsAreMadeFrom)
     EXPECT_EQ(Cell(view.GroupTable(), 0, 1), QStringLiteral("15.00"));
 }
 
-// P07 as shipped makes one group per blow, every 0.5 m from 7.50 to
-// 17.00 m; the field's count of blows per step is what an engineer types
-// first. Three on the deepest step take blows 18-20; each shallower step
-// keeps its one blow, so the two shallowest are pushed past blow 1 and show
-// none, where the edit was refused before. The counts come back from the
-// saved record.
-TEST_F(PileDrivingMonitorTest, HammerCountsOnTheSampleAsShipped)
-{
-    CEditListCtrl* groups = view.GroupTable();
-    // Three blows on the deepest step, one on each of the next 17.
-    const auto expectRaised = [&] {
-        EXPECT_EQ(Cell(groups, 0, 1), QStringLiteral("17.00"));
-        EXPECT_EQ(Cell(groups, 0, 2), QStringLiteral("3"));
-        EXPECT_EQ(Cell(groups, 0, 3), QStringLiteral("18"));
-        for (int row = 1; row < 18; ++row) {
-            SCOPED_TRACE(row);
-            EXPECT_EQ(Cell(groups, row, 2), QStringLiteral("1"));
-            EXPECT_EQ(Cell(groups, row, 3), QString::number(18 - row));
-        }
-    };
-    ASSERT_EQ(groups->rowCount(), 20);
-    EXPECT_EQ(Cell(groups, 0, 1), QStringLiteral("17.00"));
-    EXPECT_EQ(Cell(groups, 19, 1), QStringLiteral("7.50"));
-    sink.clear();
-    TypeHammerCount(0, QStringLiteral("3"));
-    EXPECT_EQ(sink.count(), 0u) << sink.messages().at(0).text;
-    expectRaised();
-    for (int row = 18; row < 20; ++row) {
-        SCOPED_TRACE(row);
-        EXPECT_EQ(Cell(groups, row, 2), QStringLiteral("0"));
-        EXPECT_EQ(Cell(groups, row, 3), QString());
-    }
-    // A click on a group without blows shows no blow.
-    QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, groups->visualRect(groups->model()->index(19, 0)).center());
-    EXPECT_EQ(view.BlowTable()->rowCount(), 0);
-
-    const scratch::ScratchFolder folder;
-    const std::string saved = folder / "counts.VMDX";
-    SaveAsVmdx(saved);
-    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(saved)));
-    RunFrameCommand(frame, CommandIds::kPileDrivingMode);
-    ASSERT_EQ(groups->rowCount(), 18);
-    expectRaised();
-
-    // Lowered again on the reopened record: one blow a step, as shipped.
-    TypeHammerCount(0, QStringLiteral("1"));
-    EXPECT_EQ(Cell(groups, 0, 3), QStringLiteral("20"));
-    EXPECT_EQ(Cell(groups, 17, 3), QStringLiteral("1"));
-    EXPECT_EQ(Cell(groups, 17, 2), QStringLiteral("3"));
-}
-
 // Cancel in the save dialog of Save As VMDX writes nothing and says
 // nothing; the next save asks for the name again.
 TEST_F(PileDrivingMonitorTest, CancelledSaveDialogWritesNothing)
@@ -478,16 +427,15 @@ TEST_F(PileDrivingMonitorTest, HammerCountEdits)
     };
     for (const char* text : {"0", "-2", "2.5", "x"})
         refused(text, kPositive);
-    // 21 blows are more than the record holds: the refusal says how many
-    // the group may take, all 20 while it is the only one that has any. So
-    // do counts past what an int holds, which were told they were no
-    // positive integer.
+    // The three shallower groups keep a blow each: the refusal says how
+    // many the deepest may take, 17 of the 20. So do counts past what an
+    // int holds, which were told they were no positive integer.
     for (const char* text : {"21", "2147483648", "99999999999999999999999"}) {
         SCOPED_TRACE(text);
         sink.clear();
         TypeHammerCount(0, QString::fromLatin1(text));
         ASSERT_EQ(sink.count(), 1u);
-        EXPECT_NE(sink.messages()[0].text.find("at most 20,"), std::string::npos) << sink.messages()[0].text;
+        EXPECT_NE(sink.messages()[0].text.find("at most 17,"), std::string::npos) << sink.messages()[0].text;
         EXPECT_NE(sink.messages()[0].text.find("record's 20 hammers"), std::string::npos) << sink.messages()[0].text;
         EXPECT_EQ(sink.messages()[0].text.rfind(std::string("Hammer Count \"") + text + "\"", 0), 0u)
             << sink.messages()[0].text;
@@ -515,11 +463,12 @@ TEST_F(PileDrivingMonitorTest, HammerCountEdits)
     EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("18"));
     EXPECT_EQ(Cell(view.BlowTable(), 3, 1), QStringLiteral("20"));
 
-    // The deepest group now holds 3 of the 20 blows: the next may take 17.
+    // The deepest group now holds 3 of the 20 blows and the two shallower
+    // ones keep one each: the next may take 15.
     sink.clear();
-    TypeHammerCount(1, QStringLiteral("18"));
+    TypeHammerCount(1, QStringLiteral("16"));
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_NE(sink.messages()[0].text.find("at most 17,"), std::string::npos) << sink.messages()[0].text;
+    EXPECT_NE(sink.messages()[0].text.find("at most 15,"), std::string::npos) << sink.messages()[0].text;
     EXPECT_EQ(Cell(view.GroupTable(), 1, 3), QStringLiteral("17"));
 
     // Left by the focus and answered Yes: the second group takes 2 blows,
@@ -789,20 +738,26 @@ TEST_F(PileDrivingMonitorTest, EveryLengthCommitReachesTheTablesThePanelAndTheFi
     }
     {
         SCOPED_TRACE("a hammer count, then a length typed");
-        OpenInPileDriving();
+        // P07's blows driven 0.5 m a blow from 7.5 m after three blows
+        // within the step above it: the deepest group may take three.
+        std::vector<float> drive{7.0f, 7.15f, 7.3f};
+        for (const float length : Driven(7.5, {{16, 0.5}}))
+            drive.push_back(length);
+        Reopen(WriteDrive(folder, "first-three.VMDX", drive));
+        ASSERT_EQ(groups->rowCount(), 18);
         sink.clear();
         TypeHammerCount(0, QStringLiteral("3"));
         ASSERT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.18-20 of 20 Blows"));
         // A third of a step shows to the 0.1 mm lengths are told apart by.
-        EXPECT_EQ(Cell(blows, 3, 2), QStringLiteral("17.3333"));
-        EXPECT_EQ(field->text(), QStringLiteral("17.33"));
-        typeLength("17.40");
+        EXPECT_EQ(Cell(blows, 3, 2), QStringLiteral("15.8333"));
+        EXPECT_EQ(field->text(), QStringLiteral("15.83"));
+        typeLength("15.90");
         EXPECT_EQ(sink.count(), 0u) << sink.messages().at(0).text;
-        EXPECT_EQ(Cell(blows, 1, 2), QStringLiteral("17.00"));
-        EXPECT_EQ(Cell(blows, 2, 2), QStringLiteral("17.1667"));
-        EXPECT_EQ(Cell(blows, 3, 2), QStringLiteral("17.40"));
-        EXPECT_EQ(field->text(), QStringLiteral("17.40"));
-        savedLengths("counted.VMDX", {{18, 17.0f}, {19, 17.0f + 0.5f / 3.0f}, {20, 17.4f}});
+        EXPECT_EQ(Cell(blows, 1, 2), QStringLiteral("15.50"));
+        EXPECT_EQ(Cell(blows, 2, 2), QStringLiteral("15.6667"));
+        EXPECT_EQ(Cell(blows, 3, 2), QStringLiteral("15.90"));
+        EXPECT_EQ(field->text(), QStringLiteral("15.90"));
+        savedLengths("counted.VMDX", {{18, 15.5f}, {19, 15.5f + 0.5f / 3.0f}, {20, 15.9f}});
     }
     {
         SCOPED_TRACE("the side panel's initial length");
@@ -892,12 +847,12 @@ TEST_F(PileDrivingMonitorTest, EveryDriveIsGroupedAtTheDepthsOfItsBlows)
          [&] {
              EnterLengths("7.5", "17", "1");
              TypeHammerCount(0, QStringLiteral("3"));
-             TypeHammerCount(3, QStringLiteral("4"));
+             TypeHammerCount(3, QStringLiteral("1"));
              const std::string saved = folder / "counts.VMDX";
              SaveAsVmdx(saved);
              Reopen(saved);
          },
-         20, 9, "1.00"},
+         20, 10, "1.00"},
         {"an increment typed, saved and reopened",
          [&] {
              EnterLengths("7.5", "17", "1");
@@ -921,16 +876,17 @@ TEST_F(PileDrivingMonitorTest, EveryDriveIsGroupedAtTheDepthsOfItsBlows)
 // wrote only the blow shown, so the file kept blows 57-59 where they were
 // and reopened as 4 groups, one of 58 blows at 8.00 m. Now the save writes
 // every blow the table moved, and the reopened record shows the groups the
-// table showed (72 blows from 8.0 to 15.1 m, 0.1 m a blow; three blows on
-// blow 60's step push every shallower step two blows up: blow b <= 57
-// stands at 8.0 + 0.1 (b + 1) m, blows 58-60 at 13.90, 13.93 and 13.97 m).
+// table showed (72 blows: three at 8.0 m, then 0.1 m a blow to 14.9 m;
+// three blows on blow 60's step push every shallower step two blows up:
+// blow b <= 57 stands at 8.0 + 0.1 (b - 1) m, blows 58-60 at 13.70, 13.73
+// and 13.77 m).
 TEST_F(PileDrivingMonitorTest, AfterSaveAsVmdxAHammerCountReachesTheFile)
 {
     const scratch::ScratchFolder folder;
-    const std::string drive = WriteDrive(folder, "drive-72.VMDX", Driven(8.0, {{71, 0.1}}));
+    const std::string drive = WriteDrive(folder, "drive-72.VMDX", Driven(8.0, {{2, 0.0}, {69, 0.1}}));
     Reopen(drive);
     CEditListCtrl* groups = view.GroupTable();
-    ASSERT_EQ(groups->rowCount(), 72);
+    ASSERT_EQ(groups->rowCount(), 70);
     QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, groups->visualRect(groups->model()->index(12, 0)).center());
     ASSERT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.60 of 72 Blows"));
     const std::string target = folder / "saved-72.VMDX";
@@ -955,14 +911,15 @@ TEST_F(PileDrivingMonitorTest, AfterSaveAsVmdxAHammerCountReachesTheFile)
         EXPECT_TRUE(answer.asked.empty());
     }
     ASSERT_FALSE(sink.messages().empty());
+    // Blow 60 is written again at its step's start, the group's length.
     EXPECT_EQ(sink.messages().back().text,
-              "Save VMDX End: " + target + "\nThe embedded length of blows 1-60 was changed.");
+              "Save VMDX End: " + target + "\nThe embedded length of blows 2-60 was changed.");
     for (int b = 1; b <= 72; ++b) {
-        double expected = 8.0 + 0.1 * (b - 1);
+        double expected = 8.0 + 0.1 * (b - 3);
         if (b <= 57)
-            expected = 8.0 + 0.1 * (b + 1);
+            expected = 8.0 + 0.1 * (b - 1);
         else if (b <= 60)
-            expected = 13.9 + 0.1 / 3.0 * (b - 58);
+            expected = 13.7 + 0.1 / 3.0 * (b - 58);
         CVmdFile file;
         ASSERT_TRUE(file.Read(target, b));
         EXPECT_NEAR(file.GetBlowHeader().embeddedLength, expected, 1e-4) << "blow " << b;
@@ -971,7 +928,7 @@ TEST_F(PileDrivingMonitorTest, AfterSaveAsVmdxAHammerCountReachesTheFile)
     Reopen(target);
     ASSERT_EQ(groups->rowCount(), 70);
     EXPECT_EQ(IncrementShown(), QStringLiteral("0.10"));
-    EXPECT_EQ(Cell(groups, 12, 1), QStringLiteral("13.90"));
+    EXPECT_EQ(Cell(groups, 12, 1), QStringLiteral("13.70"));
     EXPECT_EQ(Cell(groups, 12, 2), QStringLiteral("3"));
     EXPECT_EQ(Cell(groups, 12, 3), QStringLiteral("58"));
     ExpectGroupsHoldTheirDepths(72);
@@ -986,18 +943,19 @@ TEST_F(PileDrivingMonitorTest, AfterSaveAsVmdxAHammerCountReachesTheFile)
 TEST_F(PileDrivingMonitorTest, ALaterEditKeepsTheLengthsAHammerCountSpread)
 {
     const scratch::ScratchFolder folder;
-    const std::string drive = WriteDrive(folder, "drive-72.VMDX", Driven(8.0, {{71, 0.1}}));
+    const std::string drive = WriteDrive(folder, "drive-72.VMDX", Driven(8.0, {{2, 0.0}, {69, 0.1}}));
     Reopen(drive);
     CEditListCtrl* groups = view.GroupTable();
-    ASSERT_EQ(groups->rowCount(), 72);
+    ASSERT_EQ(groups->rowCount(), 70);
     const std::string target = folder / "saved-72.VMDX";
     SaveAsVmdx(target);
 
-    // Three blows on the deepest step (blows 70-72 from 15.1 m): every
-    // shallower step two blows up, blow b <= 69 at 8.0 + 0.1 (b + 1) m.
+    // Three blows at 8.0 m, then 0.1 m a blow. Three blows on the deepest
+    // step (blows 70-72 from 14.9 m): every shallower step two blows up,
+    // blow b <= 69 at 8.0 + 0.1 (b - 1) m.
     TypeHammerCount(0, QStringLiteral("3"));
     ASSERT_EQ(Cell(groups, 0, 3), QStringLiteral("70"));
-    const auto spread = [](int b) { return b >= 70 ? 15.1 + 0.1 / 3.0 * (b - 70) : 8.0 + 0.1 * (b + 1); };
+    const auto spread = [](int b) { return b >= 70 ? 14.9 + 0.1 / 3.0 * (b - 70) : 8.0 + 0.1 * (b - 1); };
     ASSERT_EQ(frame.frameState().GetCurrentBlow(), 72);
     TypeShownLength("15.30");
     auto& page = *static_cast<SideInfoView*>(frame.GetSidePanel())->GetPileDrivingPage();
@@ -1017,7 +975,7 @@ TEST_F(PileDrivingMonitorTest, ALaterEditKeepsTheLengthsAHammerCountSpread)
     RunFrameCommand(frame, CommandIds::kSaveAsVmdx);
     ASSERT_FALSE(sink.messages().empty());
     EXPECT_EQ(sink.messages().back().text,
-              "Save VMDX End: " + target + "\nThe embedded length of blows 1-72 was changed.");
+              "Save VMDX End: " + target + "\nThe embedded length of blows 2-72 was changed.");
     for (int b = 1; b <= 72; ++b) {
         CVmdFile file;
         ASSERT_TRUE(file.Read(target, b));
@@ -1276,4 +1234,93 @@ TEST_F(PileDrivingMonitorTest, TheReportNamesAGaugeThatRecordedNothing)
     // The sound record names none.
     Reopen(Sample("P07.VMDX"));
     EXPECT_FALSE(ReportSays(QStringLiteral("recorded nothing")));
+}
+
+// What the window shows of the drive is what the saved record reopens
+// with: hammer counts typed on the first, a middle and the last group, taken
+// or refused, and the side panel's three lengths typed, each followed by
+// Save As VMDX and the record opened again. The group table (number,
+// length, count, first blow of each group) and the side panel's initial,
+// last and increment read as they did before the save; typed ends the
+// blows do not reach reopened as the shallowest and deepest blow (2.00 as
+// 1.50, 0.00 by 0.05 with 20 blows as 1.00). A count 3 on group
+// No.19 of P07 as shipped pushed the two shallowest groups past blow 1: the
+// window showed 20 groups from 7.50 m and the file reopened with 18 from
+// 8.50 m; such a count is refused now, with the most the group may take.
+TEST_F(PileDrivingMonitorTest, TheSavedDriveReopensAsTheWindowShowedIt)
+{
+    const auto shownGroups = [this] {
+        CEditListCtrl* groups = view.GroupTable();
+        QStringList rows;
+        for (int row = 0; row < groups->rowCount(); ++row)
+            rows << QStringList{Cell(groups, row, 0), Cell(groups, row, 1), Cell(groups, row, 2), Cell(groups, row, 3)}
+                        .join(QLatin1Char(' '));
+        return rows.join(QLatin1String(" | ")).toStdString();
+    };
+    const auto shownLengths = [this] {
+        CSideInfoPileDriving& page = *static_cast<SideInfoView*>(frame.GetSidePanel())->GetPileDrivingPage();
+        return QStringList{page.Field(CSideInfoPileDriving::kInitialField)->text(),
+                           page.Field(CSideInfoPileDriving::kLastField)->text(),
+                           page.Field(CSideInfoPileDriving::kIncrementField)->text()}
+            .join(QLatin1Char(' '))
+            .toStdString();
+    };
+    struct Count {
+        int row;
+        const char* text;
+        const char* refusal; // the start of the message, or null: taken
+    };
+    struct Case {
+        const char* name;
+        std::vector<const char*> lengths; // initial, last, increment typed; empty: none
+        std::vector<Count> counts;
+    };
+    const char* outOfRange = "Hammer Count \"";
+    const char* blowsOut = "The first group must begin at the first hammer";
+    const std::vector<Case> cases = {
+        {"group No.19 of P07 as shipped", {}, {{1, "3", outOfRange}}},
+        {"the deepest of P07 as shipped", {}, {{0, "3", outOfRange}}},
+        {"the shallowest of P07 as shipped", {}, {{19, "2", outOfRange}}},
+        {"four steps: the deepest", {"0", "2", "0.5"}, {{0, "3", nullptr}, {0, "18", outOfRange}}},
+        {"four steps: a middle one", {"0", "2", "0.5"}, {{1, "17", nullptr}, {2, "2", outOfRange}}},
+        {"four steps: the shallowest", {"0", "2", "0.5"}, {{3, "16", blowsOut}, {3, "18", outOfRange}}},
+        {"the record's ends, an increment typed",
+         {"7.5", "17", "1"},
+         {{0, "3", nullptr}, {3, "1", nullptr}, {3, "4", outOfRange}}},
+        {"steps not a whole number of increments",
+         {"0", "1.2", "0.5"},
+         {{0, "2", nullptr}, {1, "18", outOfRange}}},
+        {"fewer steps than blows", {"8", "16", "2"}, {}},
+        {"more steps than blows", {"0", "2", "0.05"}, {{0, "2", outOfRange}}},
+        {"an increment alone", {"7.5", "17", "1"}, {}},
+    };
+    const scratch::ScratchFolder folder;
+    int saved = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenInPileDriving();
+        if (!c.lengths.empty())
+            EnterLengths(c.lengths[0], c.lengths[1], c.lengths[2]);
+        for (const Count& count : c.counts) {
+            SCOPED_TRACE(testing::Message() << "row " << count.row << ", count " << count.text);
+            const QString before = Cell(view.GroupTable(), count.row, 2);
+            sink.clear();
+            TypeHammerCount(count.row, QString::fromLatin1(count.text));
+            if (count.refusal == nullptr) {
+                EXPECT_EQ(sink.count(), 0u) << sink.messages().at(0).text;
+                EXPECT_EQ(Cell(view.GroupTable(), count.row, 2), QString::fromLatin1(count.text));
+            } else {
+                ASSERT_EQ(sink.count(), 1u);
+                EXPECT_EQ(sink.messages()[0].text.rfind(count.refusal, 0), 0u) << sink.messages()[0].text;
+                EXPECT_EQ(Cell(view.GroupTable(), count.row, 2), before);
+            }
+        }
+        const std::string groups = shownGroups();
+        const std::string lengths = shownLengths();
+        const std::string target = folder / ("drive-" + std::to_string(++saved) + ".VMDX");
+        SaveAsVmdx(target);
+        Reopen(target);
+        EXPECT_EQ(shownGroups(), groups);
+        EXPECT_EQ(shownLengths(), lengths);
+    }
 }

@@ -26,6 +26,7 @@
 #include "SWTabView.h"
 #include "ShownButtons.h"
 #include "SideInfoView.h"
+#include "StartedProgram.h"
 #include "TestPaths.h"
 #include "StartLanguage.h"
 #include "UiLanguageScope.h"
@@ -134,9 +135,14 @@ std::vector<Edit> Edits()
              Type(PileField(f, "EmbeddedLength"), "9.00", true);
          },
          [](const TestParamBlock& p, const TestParamBlock&) { return std::abs(p.embeddedLength - 9.0f) < 1e-5f; }},
-        {"a hammer count of 3 typed for the deepest group",
+        {"a hammer count of 3 typed for the deepest group of steps of 1 m",
          [](CMainFrame& f) {
              RunFrameCommand(f, CommandIds::kPileDrivingMode);
+             // Two blows a step: the deepest group may take a third.
+             Type(static_cast<SideInfoView*>(f.GetSidePanel())
+                      ->GetPileDrivingPage()
+                      ->Field(CSideInfoPileDriving::kIncrementField),
+                  "1", true);
              TypeDeepestHammerCount(f, "3");
          },
          // The count spreads the group's blows over its step: the blow
@@ -272,18 +278,10 @@ TEST_P(UnsavedEditsTest, TheLanguageRestartKeepsTheRecordAsLeftOrSaysItWillNot)
         SCOPED_TRACE(answer);
         appSettings() = AppSettings();
         QFile::remove(Saved());
-        QFile::remove(GetSettingsFolder() + QStringLiteral("Language.ini"));
+        // The program starts in the interface language of the test.
         CTarvexApp app;
         CMainFrame* frame = nullptr;
-        app.SetMainFrameFactory([&frame] {
-            auto made = MakeFrame();
-            frame = made.get();
-            return made;
-        });
-        // The program starts in the interface language of the test.
-        ASSERT_TRUE(WriteStartLanguage(english));
-        ASSERT_TRUE(app.InitInstance({Record()}));
-        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(StartProgramOn(app, frame, Record(), english, &MakeFrame));
         RecordingMessageSink sink;
         Type(PileField(*frame, "Jc"), "0.70", false);
         FileDialogAnswer dialog(Saved());
@@ -328,17 +326,9 @@ TEST_P(UnsavedEditsTest, TheLanguageRestartAsksAboutALengthLeftInItsBox)
     const bool english = GetParam() == kEnglish;
     ConfigHomeScope config;
     appSettings() = AppSettings();
-    QFile::remove(GetSettingsFolder() + QStringLiteral("Language.ini"));
     CTarvexApp app;
     CMainFrame* frame = nullptr;
-    app.SetMainFrameFactory([&frame] {
-        auto made = MakeFrame();
-        frame = made.get();
-        return made;
-    });
-    ASSERT_TRUE(WriteStartLanguage(english));
-    ASSERT_TRUE(app.InitInstance({Record()}));
-    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(StartProgramOn(app, frame, Record(), english, &MakeFrame));
     RunFrameCommand(*frame, CommandIds::kPileDrivingMode);
     QLineEdit* last = static_cast<SideInfoView*>(frame->GetSidePanel())
                           ->GetPileDrivingPage()

@@ -112,7 +112,8 @@ int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::s
         return 1;
     PileDrivingLengths& lengths = frame.GetPileDrivingLengths();
     monitor.BuildBlowRecords(std::move(job.Values()), frame.GetTestParams().testLength,
-                             frame.GetTestInfo().m_nBlowCount, lengths, &ToDisplayForce, frame.GetSavedDrivingStep());
+                             frame.GetTestInfo().m_nBlowCount, lengths, &ToDisplayForce, frame.GetSavedDrivingStep(),
+                             frame.GetSavedDrivingEnds());
     // A kept step the drive has no room for is named, as the window names it.
     if (!monitor.KeptStepRefusal().empty())
         err << "tarvex-inspect " << command << ": " << monitor.KeptStepRefusal() << "\n";
