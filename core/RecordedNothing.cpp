@@ -5,9 +5,13 @@
 #include "BlowRuns.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -23,14 +27,59 @@ constexpr int kCodingMostDecimals = 6;
 // be read from the samples.
 constexpr double kCodingExactFloat = 16777216.0;
 
+// A float's magnitude as the bits of its absolute value: for finite
+// numbers they order as the magnitudes do, and at or beyond the bits of
+// infinity lie infinity and every value that is no number.
+constexpr std::uint32_t kFloatMagnitudeBits = 0x7fffffffu;
+constexpr std::uint32_t kFloatInfinityBits = 0x7f800000u;
+
+std::uint32_t MagnitudeBitsOf(float x)
+{
+    return std::bit_cast<std::uint32_t>(x) & kFloatMagnitudeBits;
+}
+
+// The first index from `from` on whose sample passes, else the count:
+// blocks of samples are asked at once, without a branch per sample, where
+// a record holds long runs that do not pass (a rest of zeros).
+constexpr std::size_t kScanBlock = 16;
+
+template <typename Passes>
+std::size_t FirstPassing(std::span<const float> samples, std::size_t from, Passes passes)
+{
+    std::size_t i = from;
+    for (; i + kScanBlock <= samples.size(); i += kScanBlock) {
+        bool any = false;
+        for (std::size_t j = i; j < i + kScanBlock; ++j)
+            any |= passes(samples[j]);
+        if (any)
+            break;
+    }
+    while (i < samples.size() && !passes(samples[i]))
+        ++i;
+    return i;
+}
+
+// The distance of counts from the nearest whole number, worked without a
+// call into the maths library: the check runs on every sample of every
+// channel a record loads. Exact for |counts| < 2^63: the whole part and
+// the fraction below it are exact, and so is one less the fraction once it
+// is half or more (the distance to the next whole number).
+double CodingOffWhole(double counts)
+{
+    const double size = std::fabs(counts);
+    const double fraction = size - static_cast<double>(static_cast<std::int64_t>(size));
+    return fraction > 0.5 ? 1.0 - fraction : fraction;
+}
+
+// Only for |x| × scale below kCodingExactFloat, which SampleResolution
+// checks on the largest sample before it asks.
 bool CodingMultipleOf(float x, double scale)
 {
     const double counts = static_cast<double>(x) * scale;
-    return std::fabs(counts - std::round(counts)) <= std::fabs(counts) * kCodingFloatPrecision;
+    return CodingOffWhole(counts) <= std::fabs(counts) * kCodingFloatPrecision;
 }
 
-// The largest sample first: a record's first samples are often zeros,
-// whole multiples of any step, and the largest tells most steps apart.
+// The largest sample first: it tells most steps apart.
 bool CodingMultiplesOf(std::span<const float> samples, float largest, double scale)
 {
     return CodingMultipleOf(largest, scale)
@@ -41,7 +90,9 @@ bool CodingHasThreeLevels(std::span<const float> samples)
 {
     const float first = samples[0];
     float second = first;
-    for (const float x : samples) {
+    // The samples that hold the first level ask nothing.
+    const std::size_t other = FirstPassing(samples, 0, [first](float x) { return x != first; });
+    for (const float x : samples.subspan(other)) {
         if (x == first || x == second)
             continue;
         if (second != first)
@@ -63,25 +114,39 @@ double SampleResolution(std::span<const float> samples)
 {
     if (samples.empty())
         return 0.0;
-    double largest = 0.0;
-    float top = 0.0f;
-    for (const float x : samples) {
-        if (!std::isfinite(x))
-            return 0.0;
-        if (std::fabs(static_cast<double>(x)) > largest) {
-            largest = std::fabs(static_cast<double>(x));
-            top = x;
-        }
+    // The largest magnitude, and whether every sample is a finite number,
+    // in one pass without a branch per sample, in lanes of their own so
+    // that the largest of one does not wait for another's.
+    constexpr std::size_t kLanes = 16;
+    std::array<std::uint32_t, kLanes> lanes{};
+    std::size_t i = 0;
+    for (; i + kLanes <= samples.size(); i += kLanes) {
+        for (std::size_t j = 0; j < kLanes; ++j)
+            lanes[j] = std::max(lanes[j], MagnitudeBitsOf(samples[i + j]));
     }
+    std::uint32_t most = *std::max_element(lanes.begin(), lanes.end());
+    for (; i < samples.size(); ++i)
+        most = std::max(most, MagnitudeBitsOf(samples[i]));
+    if (most >= kFloatInfinityBits)
+        return 0.0;
+    // The first sample of that magnitude, with its sign.
+    float top = 0.0f;
+    if (most != 0)
+        top = samples[FirstPassing(samples, 0, [most](float x) { return MagnitudeBitsOf(x) == most; })];
+    const double largest = std::fabs(static_cast<double>(top));
     // A step shows itself only between three levels: two alone may be one
     // step of a converter at rest or a spike, and a spike is no flicker.
     if (!CodingHasThreeLevels(samples))
         return CodingFloatSpacing(largest);
+    // 0 is a whole multiple of any step: the zeros a record often begins
+    // with are not asked again for every step tried.
+    const std::span<const float> counted =
+        samples.subspan(FirstPassing(samples, 0, [](float x) { return MagnitudeBitsOf(x) != 0; }));
     double scale = 1.0;
     for (int decimals = 0; decimals <= kCodingMostDecimals; ++decimals, scale *= 10.0) {
         if (largest * scale >= kCodingExactFloat)
             break;
-        if (CodingMultiplesOf(samples, top, scale))
+        if (CodingMultiplesOf(counted, top, scale))
             return 1.0 / scale;
     }
     return CodingFloatSpacing(largest);
@@ -116,7 +181,19 @@ constexpr double kQuiet = 4.0;
 constexpr std::size_t kRestSamples = 4;
 constexpr std::size_t kRestReliable = 32;
 
-double QuantileOf(std::vector<double>& values, double q)
+// The values one question about a channel is worked in, kept for the
+// thread: a drive loads four channels a blow over thousands of blows, and
+// judging them should cost it no allocation. One question holds them at a
+// time: a function that takes them is done with them before another does.
+std::span<double> ScratchOf(std::size_t n)
+{
+    thread_local std::vector<double> values;
+    if (values.size() < n)
+        values.resize(n);
+    return {values.data(), n};
+}
+
+double QuantileOf(std::span<double> values, double q)
 {
     if (values.empty())
         return 0.0;
@@ -127,21 +204,172 @@ double QuantileOf(std::vector<double>& values, double q)
 
 double MedianOf(std::span<const float> samples)
 {
-    std::vector<double> values(samples.begin(), samples.end());
+    const std::span<double> values = ScratchOf(samples.size());
+    std::copy(samples.begin(), samples.end(), values.begin());
     return QuantileOf(values, 0.5);
 }
 
-// How far samples i.. stay from the zero line with one sign over
-// kHeldSamples samples (0 when they cross it).
-double HeldFrom(std::span<const float> samples, std::size_t i, double zero)
+// Floats ordered as whole numbers (-0 just below 0): the bits of a
+// negative one turned about below those of the positive ones. Their least
+// and largest are found four at a time, where floats' would be one by one.
+std::int32_t FloatOrderOf(float x)
 {
-    const double first = static_cast<double>(samples[i]) - zero;
-    const double sign = first < 0.0 ? -1.0 : 1.0;
-    double held = sign * first;
-    for (std::size_t j = 1; j < kHeldSamples; ++j)
-        held = std::min(held, sign * (static_cast<double>(samples[i + j]) - zero));
-    return std::max(held, 0.0);
+    const auto bits = std::bit_cast<std::int32_t>(x);
+    return bits ^ ((bits >> 31) & 0x7fffffff);
 }
+
+float FloatOfOrder(std::int32_t order)
+{
+    return std::bit_cast<float>(order ^ ((order >> 31) & 0x7fffffff));
+}
+
+// The least and largest of samples.
+std::pair<float, float> RangeOf(std::span<const float> samples)
+{
+    std::int32_t low = std::numeric_limits<std::int32_t>::max();
+    std::int32_t high = std::numeric_limits<std::int32_t>::min();
+    for (const float x : samples) {
+        const std::int32_t order = FloatOrderOf(x);
+        low = std::min(low, order);
+        high = std::max(high, order);
+    }
+    return {FloatOfOrder(low), FloatOfOrder(high)};
+}
+
+// The furthest a curve stays off the zero line with one sign over
+// kHeldSamples samples in a row (0 where it never does). Above the line
+// that is the largest least of three samples in a row less the zero,
+// below it the zero less the least largest of three: the difference from
+// the zero, worked in doubles, keeps the order of the samples, so it is
+// taken once, of the extremes.
+static_assert(kHeldSamples == 3);
+
+double LargestHeld(std::span<const float> samples, double zero)
+{
+    std::int32_t highestLeast = std::numeric_limits<std::int32_t>::min();
+    std::int32_t lowestMost = std::numeric_limits<std::int32_t>::max();
+    for (std::size_t i = 0; i + kHeldSamples <= samples.size(); ++i) {
+        const std::int32_t a = FloatOrderOf(samples[i]);
+        const std::int32_t b = FloatOrderOf(samples[i + 1]);
+        const std::int32_t c = FloatOrderOf(samples[i + 2]);
+        highestLeast = std::max(highestLeast, std::min(a, std::min(b, c)));
+        lowestMost = std::min(lowestMost, std::max(a, std::max(b, c)));
+    }
+    const double above = static_cast<double>(FloatOfOrder(highestLeast)) - zero;
+    const double below = zero - static_cast<double>(FloatOfOrder(lowestMost));
+    return std::max(0.0, std::max(above, below));
+}
+
+// The first float, in their order, at which `passes` holds, for a test
+// that holds from some float on and at infinity: found by halving the
+// floats' order between one that fails and one that passes, from a guess
+// that mostly lies a step from it. (A step at a time may be billions of
+// steps: near 0 the floats lie far closer than a double near the zero
+// line tells apart.)
+template <typename Passes>
+float FirstFloatPassing(float guess, Passes passes)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const std::int64_t least = FloatOrderOf(-kInfinity);
+    const std::int64_t most = FloatOrderOf(kInfinity);
+    const std::int64_t at = FloatOrderOf(guess);
+    const auto passesAt = [&passes](std::int64_t order) {
+        return passes(FloatOfOrder(static_cast<std::int32_t>(order)));
+    };
+    std::int64_t fail = 0;
+    std::int64_t pass = 0;
+    if (passesAt(at)) {
+        pass = at;
+        fail = std::max(least, at - 2);
+        if (passesAt(fail))
+            fail = least - 1; // below every float: taken as failing
+    } else {
+        fail = at;
+        pass = std::min(most, at + 2);
+        if (!passesAt(pass))
+            pass = most;
+    }
+    while (pass - fail > 1) {
+        const std::int64_t middle = fail + (pass - fail) / 2;
+        if (passesAt(middle))
+            pass = middle;
+        else
+            fail = middle;
+    }
+    return FloatOfOrder(static_cast<std::int32_t>(pass));
+}
+
+// Where a curve stays further than `foot` (above 0) off the zero line
+// over kHeldSamples samples in a row: above it where the least of them
+// is at least `up`, below it where the largest is at most `down`. The
+// two are the floats at which the difference from the zero, worked in
+// doubles, passes the foot, so that the samples are compared as they are.
+struct HeldBeyond {
+    float up = 0.0f;
+    float down = 0.0f;
+
+    HeldBeyond(double zero, double foot)
+    {
+        up = FirstFloatPassing(static_cast<float>(zero + foot),
+                               [zero, foot](float x) { return static_cast<double>(x) - zero > foot; });
+        // The float before the first that is no longer below.
+        const float within = FirstFloatPassing(static_cast<float>(zero - foot),
+                                               [zero, foot](float x) { return !(zero - static_cast<double>(x) > foot); });
+        down = FloatOfOrder(FloatOrderOf(within) - 1);
+    }
+
+    // The same asked of the floats' order as whole numbers, in which -0
+    // lies below 0: a threshold at 0 is taken as -0 above the line and as
+    // 0 below it, so that both zeros pass as they do as floats.
+    std::int32_t OrderUp() const { return FloatOrderOf(up == 0.0f ? -0.0f : up); }
+    std::int32_t OrderDown() const { return FloatOrderOf(down == 0.0f ? 0.0f : down); }
+
+    bool At(std::span<const float> samples, std::size_t i) const
+    {
+        const float least = std::min(samples[i], std::min(samples[i + 1], samples[i + 2]));
+        const float most = std::max(samples[i], std::max(samples[i + 1], samples[i + 2]));
+        return least >= up || most <= down;
+    }
+
+    // Whether any of the kScanBlock samples on from i is held beyond:
+    // asked of a block at once, without a branch per sample, where the
+    // curve is mostly within its foot.
+    bool AnyIn(std::span<const float> samples, std::size_t i) const
+    {
+        const std::int32_t orderUp = OrderUp();
+        const std::int32_t orderDown = OrderDown();
+        bool any = false;
+        for (std::size_t j = i; j < i + kScanBlock; ++j) {
+            const std::int32_t a = FloatOrderOf(samples[j]);
+            const std::int32_t b = FloatOrderOf(samples[j + 1]);
+            const std::int32_t c = FloatOrderOf(samples[j + 2]);
+            any |= std::min(a, std::min(b, c)) >= orderUp || std::max(a, std::max(b, c)) <= orderDown;
+        }
+        return any;
+    }
+
+    // The first sample before `held` held beyond, else `held`.
+    std::size_t First(std::span<const float> samples, std::size_t held) const
+    {
+        std::size_t i = 0;
+        while (i + kScanBlock <= held && !AnyIn(samples, i))
+            i += kScanBlock;
+        while (i < held && !At(samples, i))
+            ++i;
+        return i;
+    }
+
+    // The last sample after `from` up to `held` - 1 held beyond, else `from`.
+    std::size_t Last(std::span<const float> samples, std::size_t from, std::size_t held) const
+    {
+        std::size_t i = held - 1;
+        while (i >= from + kScanBlock && !AnyIn(samples, i + 1 - kScanBlock))
+            i -= kScanBlock;
+        while (i > from && !At(samples, i))
+            --i;
+        return i;
+    }
+};
 
 // The sample-to-sample noise of a curve: the median step between
 // neighbours (a blow's steps are few beside its rest), at least one step
@@ -152,19 +380,20 @@ double HeldFrom(std::span<const float> samples, std::size_t i, double zero)
 // noise's are not).
 double StepNoise(std::span<const float> samples, double step)
 {
-    std::vector<double> steps;
-    steps.reserve(samples.size());
-    for (std::size_t i = 1; i < samples.size(); ++i)
-        steps.push_back(std::fabs(static_cast<double>(samples[i]) - static_cast<double>(samples[i - 1])));
+    const std::size_t count = samples.empty() ? 0 : samples.size() - 1;
+    const std::span<double> steps = ScratchOf(count);
+    for (std::size_t i = 0; i < count; ++i)
+        steps[i] = std::fabs(static_cast<double>(samples[i + 1]) - static_cast<double>(samples[i]));
     const double median = QuantileOf(steps, 0.5);
     if (median > 0.0)
         return std::max(step, median);
-    std::vector<double> moves;
+    // The steps that move, in any order: only their quantile is asked.
+    std::size_t moves = 0;
     for (const double d : steps) {
         if (d > 0.0)
-            moves.push_back(d);
+            steps[moves++] = d;
     }
-    return std::max(step, QuantileOf(moves, 0.25));
+    return std::max(step, QuantileOf(steps.first(moves), 0.25));
 }
 
 // The median of a stretch, and whether the stretch is at rest around it.
@@ -180,12 +409,11 @@ Stretch StretchOf(std::span<const float> samples, double noise)
     if (samples.empty())
         return s;
     s.level = MedianOf(samples);
-    std::vector<double> deviations;
-    deviations.reserve(samples.size());
+    const std::span<double> deviations = ScratchOf(samples.size());
     double widest = 0.0;
-    for (const float x : samples) {
-        const double d = std::fabs(static_cast<double>(x) - s.level);
-        deviations.push_back(d);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double d = std::fabs(static_cast<double>(samples[i]) - s.level);
+        deviations[i] = d;
         widest = std::max(widest, d);
     }
     s.spread = QuantileOf(deviations, kRestQuantile);
@@ -239,13 +467,7 @@ ChannelLook LookAt(std::span<const float> samples)
     if (samples.size() < kHeldSamples || !(look.noise > 0.0))
         return look;
 
-    // How far each sample on stays off the zero line, worked once.
-    std::vector<double> held(samples.size() - kHeldSamples + 1);
-    double largest = 0.0;
-    for (std::size_t i = 0; i < held.size(); ++i) {
-        held[i] = HeldFrom(samples, i, look.zero);
-        largest = std::max(largest, held[i]);
-    }
+    const double largest = LargestHeld(samples, look.zero);
     if (largest <= 0.0)
         return look;
     look.strength = largest / look.noise;
@@ -254,19 +476,16 @@ ChannelLook LookAt(std::span<const float> samples)
     // while at rest is not held, and an accelerometer's first lobe may be
     // smaller than its second.
     const double foot = std::max(kNoiseBand * look.noise, largest / 10.0);
-    std::size_t onset = 0;
-    while (onset < held.size() && held[onset] <= foot)
-        ++onset;
-    std::size_t last = held.size() - 1;
-    while (last > onset && held[last] <= foot)
-        --last;
+    const std::size_t held = samples.size() - kHeldSamples + 1;
+    const HeldBeyond beyond(look.zero, foot);
+    const std::size_t onset = beyond.First(samples, held);
+    const std::size_t last = beyond.Last(samples, onset, held);
     look.end = static_cast<int>(std::min(samples.size(), last + kHeldSamples));
     // An excursion that holds one level throughout (a jump to an offset,
     // or, seen from the level it jumped to, the stretch before the jump) is
     // no blow: a blow moves.
-    const auto [low, high] = std::minmax_element(samples.begin() + static_cast<std::ptrdiff_t>(onset),
-                                                 samples.begin() + look.end);
-    look.holdsLevel = static_cast<double>(*high) - static_cast<double>(*low) <= kNoiseBand * look.noise;
+    const auto [low, high] = RangeOf(samples.subspan(onset, static_cast<std::size_t>(look.end) - onset));
+    look.holdsLevel = static_cast<double>(high) - static_cast<double>(low) <= kNoiseBand * look.noise;
     // Its rise begins where it left the noise around the zero line, before
     // it reached a tenth of the excursion.
     const double band = kNoiseBand * look.noise;
@@ -331,11 +550,10 @@ struct Power {
 
 Power PowerOf(std::span<const float> samples, double zero, double level, std::size_t dropped)
 {
-    std::vector<double> squares;
-    squares.reserve(samples.size());
-    for (const float x : samples) {
-        const double d = OffBoth(x, zero, level);
-        squares.push_back(d * d);
+    const std::span<double> squares = ScratchOf(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double d = OffBoth(samples[i], zero, level);
+        squares[i] = d * d;
     }
     Power p;
     if (squares.size() <= dropped)

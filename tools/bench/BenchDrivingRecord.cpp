@@ -66,6 +66,12 @@ BENCHMARK(BM_DrivingRecord)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 // cost no more than a tenth of the drive. The counter "judgement_share"
 // of the judged run is its processor time over the unjudged one's, less 1
 // (processor time: the machine's other work leaves it as it is).
+// Measured in a Release build on a shared 8-core machine on 17 December
+// 2026: 370 ms without the judgement and 402 ms with it, the best of 14
+// runs each (0.09; 360 and 408 ms, 0.13, before the look at a channel was
+// made cheaper). The runs of a busy machine scatter from -0.09 to 0.23:
+// the judged and the unjudged run do not share its load, so compare the
+// best of several runs, or a profile's share of the judged run.
 double g_unjudgedSeconds = 0.0;
 
 void BM_DrivingJudgement(benchmark::State& state)
