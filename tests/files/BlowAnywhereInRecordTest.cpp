@@ -179,6 +179,19 @@ void ExpectWithin(const std::string& name, const std::string& shown, const std::
     EXPECT_NEAR(a, b, share * std::fabs(b) + 0.005) << name << ": " << shown << " against " << reference;
 }
 
+// The values of a blow recorded from its first samples against those of
+// the same blow with a long pre-trigger: within 1 %, DFN within 0.2 mm,
+// BETA within 0.01.
+void ExpectTheValuesOf(const ResultSummary& s, const ResultSummary& reference)
+{
+    ExpectWithin("VMX", s.vmx, reference.vmx, 0.01);
+    EXPECT_NEAR(Number(s.dfn), Number(reference.dfn), 0.2) << s.dfn << " against " << reference.dfn;
+    ExpectWithin("FMX", s.fmx, reference.fmx, 0.01);
+    ExpectWithin("EMX", s.emx, reference.emx, 0.01);
+    ExpectWithin("RMX", s.rmx, reference.rmx, 0.01);
+    EXPECT_NEAR(Number(s.bta), Number(reference.bta), 0.01);
+}
+
 } // namespace
 
 TEST_F(BlowAnywhereInRecordTest, AShortPreTriggerGivesTheBlowOfALongOne)
@@ -199,12 +212,7 @@ TEST_F(BlowAnywhereInRecordTest, AShortPreTriggerGivesTheBlowOfALongOne)
                 const auto frame = Opened(Later(blow, rise - before));
                 ExpectEveryChannelLive(*frame);
                 const ResultSummary s = SummaryOf(*frame);
-                ExpectWithin("VMX", s.vmx, reference.vmx, 0.01);
-                EXPECT_NEAR(Number(s.dfn), Number(reference.dfn), 0.2) << s.dfn << " against " << reference.dfn;
-                ExpectWithin("FMX", s.fmx, reference.fmx, 0.01);
-                ExpectWithin("EMX", s.emx, reference.emx, 0.01);
-                ExpectWithin("RMX", s.rmx, reference.rmx, 0.01);
-                EXPECT_NEAR(Number(s.bta), Number(reference.bta), 0.01);
+                ExpectTheValuesOf(s, reference);
                 EXPECT_EQ(s.classItem, reference.classItem);
                 EXPECT_EQ(s.channelsNote, "");
                 // A record that rises at its first samples ends as the one
@@ -294,13 +302,8 @@ TEST_F(BlowAnywhereInRecordTest, AQtvBlowShiftedToItsFirstSamplesGivesTheSameVal
         const auto frame = opened(shifted);
         ExpectEveryChannelLive(*frame);
         const ResultSummary s = SummaryOf(*frame);
-        ExpectWithin("VMX", s.vmx, reference.vmx, 0.01);
-        EXPECT_NEAR(Number(s.dfn), Number(reference.dfn), 0.2) << s.dfn << " against " << reference.dfn;
-        ExpectWithin("FMX", s.fmx, reference.fmx, 0.01);
-        ExpectWithin("EMX", s.emx, reference.emx, 0.01);
-        ExpectWithin("RMX", s.rmx, reference.rmx, 0.01);
+        ExpectTheValuesOf(s, reference);
         ExpectWithin("RSP", s.rsp, reference.rsp, 0.01);
-        EXPECT_NEAR(Number(s.bta), Number(reference.bta), 0.01);
         EXPECT_EQ(s.channelsNote, "");
     }
 }
