@@ -514,22 +514,12 @@ void ReadHeaderDateTime(const std::string& date, const std::string& clock, PdaRe
                             static_cast<int>(named - kMonths.begin()) + 1, TypedNumber::ReadInteger(day).value_or(0)};
     // A day that is no day (29 February 2023, 32 January) is no date, and
     // a clock past 24:00:00 no time: the record is undated, never moved to
-    // another day.
-    if (!read.IsValid() || h < 0 || h > 24 || m < 0 || m > 60 || sec < 0 || sec > 60)
+    // another day. 24:00:00 is midnight of the next day and a 60th second
+    // or minute the next minute or hour, as the W01 reader carries them.
+    const std::optional<std::tm> carried = CarriedReading(read, h, m, sec);
+    if (!carried)
         return;
-    // 24:00:00 is midnight of the next day and a 60th second or minute the
-    // next minute or hour, as the W01 reader carries them.
-    std::tm tm{};
-    tm.tm_year = read.year - 1900;
-    tm.tm_mon = read.month - 1;
-    tm.tm_mday = read.day;
-    tm.tm_hour = h;
-    tm.tm_min = m;
-    tm.tm_sec = sec;
-    const std::time_t carried = timegm(&tm);
-    std::tm back{};
-    if (carried == static_cast<std::time_t>(-1) || gmtime_r(&carried, &back) == nullptr)
-        return;
+    const std::tm& back = *carried;
     rec.testYear = back.tm_year + 1900;
     rec.testMonth = back.tm_mon + 1;
     rec.testDay = back.tm_mday;

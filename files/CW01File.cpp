@@ -149,37 +149,29 @@ struct Payload {
 // is no day and time (the writer's zeros and 65535s for a time it could
 // not read, month 13) leaves the blow undated (false in dated), never
 // dated by the clock; a day no test has is refused, with why naming it.
-// Hour 24, minute 60 and second 60 are carried into the next day, hour or
-// minute.
+// 24:00:00, minute 60 and second 60 are carried into the next day, hour or
+// minute before the day is held to the table's years; a clock past
+// 24:00:00 is no time and leaves the blow undated.
 bool StampFromDateTime(std::span<const std::uint8_t, 16> bytes, std::int32_t& stamp, bool& dated, std::string& why)
 {
     std::array<std::uint16_t, 8> v{};
     ByteReader in(bytes);
     for (std::uint16_t& x : v)
         in.readU16(x);
-    const CalendarDate date{v[0], v[1], v[3]};
-    const int hour = v[4];
-    const int minute = v[5];
-    const int second = v[6];
     dated = false;
     stamp = 0;
-    if (!date.IsValid() || hour > 24 || minute > 60 || second > 60)
+    std::optional<std::tm> reading = CarriedReading(CalendarDate{v[0], v[1], v[3]}, v[4], v[5], v[6]);
+    if (!reading)
         return true;
-    why = DateFault(PileParam::TestDate, date);
+    why = DateFault(PileParam::TestDate,
+                    CalendarDate{reading->tm_year + 1900, reading->tm_mon + 1, reading->tm_mday});
     if (!why.empty())
         return false;
     // The reading itself counted as UTC: no zone enters, so that a reading
     // in summer time comes back as stored (undoing the zone's standard
     // offset put it an hour off there). Every day the table takes is within
     // the 32-bit seconds.
-    std::tm reading{};
-    reading.tm_year = date.year - 1900;
-    reading.tm_mon = date.month - 1;
-    reading.tm_mday = date.day;
-    reading.tm_hour = hour;
-    reading.tm_min = minute;
-    reading.tm_sec = second;
-    stamp = static_cast<std::int32_t>(timegm(&reading));
+    stamp = static_cast<std::int32_t>(timegm(&*reading));
     dated = true;
     return true;
 }

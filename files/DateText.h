@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "RangeTable.h"
@@ -18,6 +19,14 @@ struct CalendarDate {
     // A day that exists, in the years 1900 to 9999 that the date fields take.
     bool IsValid() const;
 };
+
+// A stored reading of the test's clock as calendar fields (UTC arithmetic,
+// no zone): 24:00:00, a 60th minute or a 60th second carried into the next
+// day, hour or minute. None where the day is no day, or the clock stands
+// past 24:00:00 (24:30 is no time, not half past midnight of the next
+// day). The caller checks the range of the day it returns: 2037-12-31
+// 24:00 is 2038-01-01.
+std::optional<std::tm> CarriedReading(const CalendarDate& date, int hour, int minute, int second);
 
 // A year written with two digits is the one from 1980 to 2079 that ends in
 // them: a pile test of '99 is 1999, of '25 is 2025. 1980 is the first year

@@ -219,7 +219,8 @@ public:
     // other analysis program: acceleration from the differences of the
     // velocity, strain from the force; samples the computation does not
     // have are 0.
-    void SaveQtvForHolvan(const std::string& path);
+    // True when the file was written; the writer reports its own failure.
+    bool SaveQtvForHolvan(const std::string& path);
 
     // --- X01 record files ---
     // The open routine's reader for X01 files, which are only read blow by
@@ -706,6 +707,18 @@ public:
     // and stamps the file with the test date.
     // True when the file was written.
     bool OnSaveAs(const SaveAsChoice& choice);
+    // The command Save As QTV (for HOLVAN): the CASE waves of the blow
+    // shown written to path as a QTV file, through the checks and
+    // questions Save As asks of that format; true when it was written.
+    bool OnSaveAsQtvForHolvan(const std::string& path);
+    // Whether path names the file of the record open, whose blows are read
+    // from it.
+    bool IsRecordFile(const std::string& path) const;
+    // For a record of more than one blow that Save As keeps one blow at a
+    // time: what a save of its edits writes (the blow shown alone) and
+    // what stays in its file as it was (blows deleted), in the interface
+    // language; empty for any other record.
+    std::string OneBlowSaveNote() const;
     // The line of the list Save As shows before writing (SaveAsLosses) for
     // a format that keeps the samples in counts (W01, the numbered text
     // file): where the copy, written and read back in a scratch folder,
@@ -726,6 +739,23 @@ public:
     // Writes the current blow in the choice's format, with its channels, to
     // path: the writer of the format, which reports its own failure.
     bool WriteSaveAsFormat(const SaveAsChoice& choice, const std::string& path);
+    // The one door of every save that writes the blow shown as a file of
+    // the choice's format: refuses what its reader would refuse
+    // (SaveAsRefusal) and a file of the record open that holds more blows
+    // than the one written; shows what the format will not keep (losses)
+    // and asks; asks before replacing a file that holds more blows, naming
+    // them, or one the engineer was not asked about; then writes (write)
+    // and dates the file only when write made it. True when written.
+    // What a save of one blow does with a file at path that holds more
+    // blows: the record open's is refused, said; another is replaced only
+    // when the engineer answers Yes to the question that names its blows
+    // (recordOnly: that file is not asked about here). None: the file holds
+    // one blow or none.
+    enum class BlowsHeld { None, Replaced, Kept };
+    BlowsHeld AskOfBlowsHeld(const std::string& path, const std::string& caption, bool recordOnly) const;
+    bool WriteBlowFile(const SaveAsChoice& choice, const std::function<std::vector<std::string>()>& losses,
+                       const char* englishCaption, const char* chineseCaption,
+                       const std::function<bool(const std::string&)>& write);
     // What the chosen format cannot keep of the record, one line per value
     // in the interface language (a text cut by its field, a value or date it
     // has no field for, or a text that names no date). Save As asks before

@@ -259,7 +259,7 @@ bool FrameState::SaveAsQtvFile(const std::string& path, int strainA, int strainB
     return WriteQtv(rec, path);
 }
 
-void FrameState::SaveQtvForHolvan(const std::string& path)
+bool FrameState::SaveQtvForHolvan(const std::string& path)
 {
     const CBlowRecord& blow = *m_pBlowRecord;
     const CCaseCalc& calc = *m_pCaseCalc;
@@ -299,5 +299,5 @@ void FrameState::SaveQtvForHolvan(const std::string& path)
         rec.m_Channels[2][static_cast<std::size_t>(i)] = strain;
         rec.m_Channels[3][static_cast<std::size_t>(i)] = strain;
     }
-    WriteQtv(rec, path);
+    return WriteQtv(rec, path);
 }

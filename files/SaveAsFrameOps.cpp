@@ -7,6 +7,7 @@
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "CQtvFile.h"
+#include "CTestFileList.h"
 #include "CVmdFile.h"
 #include "DataFileType.h"
 #include "DateText.h"
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <limits>
 #include <fcntl.h>
 #include <string_view>
@@ -101,6 +103,20 @@ void VmdTextLines(LossList& list, const CTestInfo& info)
     list.Field(info.m_strTestCompany, 20, true, "Test Company", "检测单位");
     list.Field(info.m_strOperator, 20, true, "Operator", "检测人员");
     list.Field(info.m_strPileId, 20, true, "Pile ID", "桩号");
+    // Their dates are seconds, which hold no "none" (0 is 1970, which the
+    // reader refuses): a record without a construction date is written
+    // with the test's day in its place.
+    CalendarDate cast;
+    CalendarDate test;
+    if (!ParseDateText(info.m_strConstructionDate, cast) && ParseDateText(info.m_strTestDate, test)) {
+        const std::string day = DocumentDateText(DateText(test));
+        const std::string had = Blank(info.m_strConstructionDate) ? std::string() : info.m_strConstructionDate;
+        list.Line(Named("Date Const.", "灌注日期")
+                  + (English() ? " (" + (had.empty() ? std::string("none") : "\"" + had + "\"")
+                                     + ": written as the test date " + day + ", which the copy shows)"
+                               : "（" + (had.empty() ? std::string("无") : "“" + had + "”") + "：以检测日期 " + day
+                                     + " 写入，副本中显示该日期）"));
+    }
 }
 
 // The lines of a format that keeps stored samples of a blow of count
@@ -242,6 +258,16 @@ int StoredSamples(int format, int count)
     }
 }
 
+// How many blows the file at path holds, as the blow tree lists them; 0
+// where there is no file or it does not read as a record.
+int BlowsHeldBy(const std::string& path)
+{
+    TestFileInfo file;
+    file.m_strPath = path;
+    file.m_nType = DataFileType::GetPathType(path);
+    return file.ReadDateTime() ? file.m_nBlowCount : 0;
+}
+
 // Why the file at path is not written: what it would hold that its own
 // reader refuses.
 void ShowRefusal(const std::string& path, const std::string& fault, const char* englishCaption,
@@ -372,13 +398,20 @@ std::string FrameState::DateKeptFault(DateStore store) const
 
 bool FrameState::ConfirmResultRecordLosses(const std::string& path) const
 {
+    const std::string caption = Named("Save Result Record", "保存单锤结果文件");
+    // A result record is one blow's: never written over the record open
+    // of more blows.
+    if (AskOfBlowsHeld(path, caption, true) == BlowsHeld::Kept)
+        return false;
     // The result records keep the dates as their texts, which their reader
     // holds to the table's years.
     if (const std::string fault = DateKeptFault(DateStore::Text); !fault.empty()) {
         ShowRefusal(path, fault, "Save Result Record", "保存单锤结果文件");
         return false;
     }
-    return ConfirmLosses(ResultRecordLosses(), path, "Save Result Record", "保存单锤结果文件");
+    if (!ConfirmLosses(ResultRecordLosses(), path, "Save Result Record", "保存单锤结果文件"))
+        return false;
+    return AskOfBlowsHeld(path, caption, false) != BlowsHeld::Kept;
 }
 
 bool FrameState::ConfirmVmdxLosses(const std::string& path) const
@@ -440,6 +473,15 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
     const bool x01 = format == SaveAsChoice::X01;
     const bool w01 = !vmd && !qtv && !numbered && !x01;
 
+    // Every format is written with the blow shown alone.
+    if (info.m_nBlowCount > 1) {
+        const std::string source = std::filesystem::path(m_strFilePath).filename().string();
+        const std::string blow = std::to_string(m_nCurrentBlow);
+        const std::string count = std::to_string(info.m_nBlowCount);
+        list.Line(English() ? "Blows (blow " + blow + " alone of the " + count + " of " + source + ")"
+                            : "锤击（只保存 " + source + " 共 " + count + " 锤中的第" + blow + "锤）");
+    }
+
     // Texts, each in its own field or in none.
     if (vmd) {
         VmdTextLines(list, info);
@@ -485,9 +527,17 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
     if (!vmd) {
         CalendarDate cast;
         const bool castRead = ParseDateText(info.m_strConstructionDate, cast);
-        const bool same = castRead ? testRead && cast == test : Blank(info.m_strConstructionDate);
+        // QTV, W01 and X01 readers give the test date as the construction
+        // date; the numbered text file's gives none.
+        const bool same = castRead ? !numbered && testRead && cast == test : Blank(info.m_strConstructionDate);
         if (!same)
             list.Line(Named("Date Const.", "灌注日期") + " (\"" + info.m_strConstructionDate + "\")");
+        // Where the format has no field for it and its reader shows the test
+        // date in its place, a record without one reopens with that.
+        else if ((qtv || w01 || x01) && !castRead && testRead)
+            list.Line(Named("Date Const.", "灌注日期")
+                      + (English() ? " (none: reopens as the test date " + DocumentDateText(DateText(test)) + ")"
+                                   : "（无：重新打开后显示为检测日期 " + DocumentDateText(DateText(test)) + "）"));
     }
 
     // A format that keeps the clock reading alone: in the hour summer time
@@ -706,64 +756,135 @@ bool FrameState::OnSaveAs(const SaveAsChoice& asked)
     // A gauge that recorded nothing is written as it was recorded, not
     // replaced by its live partner twice.
     const SaveAsChoice choice = asked.KeepingSilentPartners(*m_pBlowRecord);
-    m_bSaving = true;
+    const auto losses = [this, &choice] {
+        std::vector<std::string> lines = SaveAsLosses(choice);
+        if (std::string line = CopyDriftLine(choice); !line.empty())
+            lines.push_back(std::move(line));
+        for (std::string& line : CopyChannelLines(choice))
+            lines.push_back(std::move(line));
+        return lines;
+    };
+    const bool saved = WriteBlowFile(choice, losses, "Save As", "另存为",
+                                     [this, &choice](const std::string& path) { return WriteSaveAsFormat(choice, path); });
+    // A record of one blow is kept whole by it; the blows of a VMD record
+    // only by Save As VMDX.
+    if (saved && !IsKeptWholeByVmdx())
+        EditsSaved();
+    return saved;
+}
+
+bool FrameState::OnSaveAsQtvForHolvan(const std::string& path)
+{
+    // The file holds the CASE waves, not channels; the checks of the QTV
+    // format are asked of the channels that measured the blow, from which
+    // those waves were made.
+    SaveAsChoice choice;
+    choice.SetFileName(path, appSettings().m_nSensorMode);
+    if (choice.m_nFormat != SaveAsChoice::Qtv) {
+        // A name the dialog gave without the format's extension is
+        // written as it was given.
+        choice.m_nFormat = SaveAsChoice::Qtv;
+        choice.m_strQtvPath = path;
+    }
+    choice.ChooseFirstChannels(*m_pBlowRecord);
+    return WriteBlowFile(choice, [this, &choice] { return SaveAsLosses(choice); }, "Save As QTV (for HOLVAN)",
+                         "另存为拟合文件", [this](const std::string& target) { return SaveQtvForHolvan(target); });
+}
+
+FrameState::BlowsHeld FrameState::AskOfBlowsHeld(const std::string& path, const std::string& caption,
+                                                bool recordOnly) const
+{
+    // A file of one blow written over a file of more takes the others with
+    // it.
+    const int held = BlowsHeldBy(path);
+    if (held < 2)
+        return BlowsHeld::None;
+    const std::string shown = ShownPathText(path);
+    const std::string blow = std::to_string(m_nCurrentBlow);
+    const std::string count = std::to_string(held);
+    if (IsRecordFile(path)) {
+        ShowMessage(English() ? "Cannot save " + shown + ": it is the record open, whose " + count
+                                    + " blows are read from it, and this save writes blow " + blow
+                                    + " alone. Nothing was written; save it under another name."
+                              : "无法保存 " + shown + "：它就是当前打开的记录，其 " + count + " 锤正从中读取，而此次保存只写入第"
+                                    + blow + "锤。未写入任何内容，请以其他文件名保存。",
+                    caption, MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+        return BlowsHeld::Kept;
+    }
+    if (recordOnly)
+        return BlowsHeld::None;
+    const std::string source = std::filesystem::path(m_strFilePath).filename().string();
+    const std::string text = English() ? shown + " already exists and holds " + count + " blows (1 to " + count
+                                             + "). Replaced by blow " + blow + " of " + source + " alone, it loses all "
+                                             + count + " of them.\nDo you want to replace it?"
+                                       : shown + " 已存在，其中有 " + count + " 锤（第1至" + count + "锤）。以 " + source
+                                             + " 的第" + blow + "锤单独替换它，将丢失这 " + count + " 锤。\n要替换它吗？";
+    return ShowMessage(text, caption, MsgBox::MB_YESNO | MsgBox::MB_ICONWARNING) == MsgBox::IDYES ? BlowsHeld::Replaced
+                                                                                                 : BlowsHeld::Kept;
+}
+
+bool FrameState::WriteBlowFile(const SaveAsChoice& choice, const std::function<std::vector<std::string>()>& losses,
+                               const char* englishCaption, const char* chineseCaption,
+                               const std::function<bool(const std::string&)>& write)
+{
+    struct Saving {
+        bool& flag;
+        explicit Saving(bool& f) : flag(f) { flag = true; }
+        ~Saving() { flag = false; }
+        Saving(const Saving&) = delete;
+        Saving& operator=(const Saving&) = delete;
+    } saving(m_bSaving);
     m_pObserver->commitEdits();
+    const std::string caption = Named(englishCaption, chineseCaption);
+    const std::string& path = choice.GetTargetPath();
 
     // A blow deleted is no blow of the record any more: never written.
     if (BlowsToSave(SaveScope::ShownBlow).empty()) {
         ShowMessage(English() ? "Blow " + std::to_string(m_nCurrentBlow) + " was deleted: it is not saved."
                               : "第" + std::to_string(m_nCurrentBlow) + "锤已删除，不再保存。",
-                    Named("Save As", "另存为"), MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
-        m_bSaving = false;
+                    caption, MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
         return false;
     }
+
+    // The record open reads its blows from its file: a file of one blow
+    // never replaces a file of more.
+    if (AskOfBlowsHeld(path, caption, true) == BlowsHeld::Kept)
+        return false;
 
     // A file its own reader refuses is no copy of the blow: said, and
     // nothing written.
     if (const std::string refused = SaveAsRefusal(choice); !refused.empty()) {
-        ShowRefusal(choice.GetTargetPath(), refused, "Save As", "另存为");
-        m_bSaving = false;
+        ShowRefusal(path, refused, englishCaption, chineseCaption);
         return false;
     }
-    std::vector<std::string> losses = SaveAsLosses(choice);
-    if (std::string line = CopyDriftLine(choice); !line.empty())
-        losses.push_back(std::move(line));
-    for (std::string& line : CopyChannelLines(choice))
-        losses.push_back(std::move(line));
-    if (!ConfirmLosses(losses, choice.GetTargetPath(), "Save As", "另存为")) {
-        m_bSaving = false;
+    if (!ConfirmLosses(losses(), path, englishCaption, chineseCaption))
         return false;
-    }
 
-    const std::string& path = choice.GetTargetPath();
-    // A file the engineer was not asked about yet (a path the format's
-    // extension made from a name given without the dialog) is asked for
-    // here.
+    const BlowsHeld held = AskOfBlowsHeld(path, caption, false);
+    if (held == BlowsHeld::Kept)
+        return false;
     struct stat existing {};
-    if (path != choice.m_strAskedPath && ::stat(path.c_str(), &existing) == 0) {
+    if (held == BlowsHeld::None && path != choice.m_strAskedPath && ::stat(path.c_str(), &existing) == 0) {
+        // A file the engineer was not asked about yet (a path the format's
+        // extension made from a name given without the dialog) is asked
+        // for here.
         const std::string shown = ShownPathText(path);
         const std::string text = English() ? shown + " already exists.\nDo you want to replace it?"
                                            : shown + " 已存在。\n要替换它吗？";
-        if (ShowMessage(text, Named("Save As", "另存为"), MsgBox::MB_YESNO | MsgBox::MB_ICONWARNING) != MsgBox::IDYES) {
-            m_bSaving = false;
+        if (ShowMessage(text, caption, MsgBox::MB_YESNO | MsgBox::MB_ICONWARNING) != MsgBox::IDYES)
             return false;
-        }
     }
-    const bool saved = WriteSaveAsFormat(choice, path);
 
-    // The writers have reported their own failures. Only a file just
-    // written takes the test date: a failed save leaves the file that was
-    // there, and its times, as they were.
-    if (saved && choice.m_nFormat == SaveAsChoice::Qtv && !m_TestInfo.IsDated())
+    // The writers report their own failures. Only a file just written
+    // takes the test date: a failed save leaves the file that was there,
+    // and its times, as they were.
+    if (!write(path))
+        return false;
+    if (choice.m_nFormat == SaveAsChoice::Qtv && !m_TestInfo.IsDated())
         StampUndated(path);
-    else if (saved)
+    else
         StampFileTime(path, m_TestInfo.m_strTestDate, m_TestInfo.m_strTestTime, ShownTestStamp());
-    // A record of one blow is kept whole by it; the blows of a VMD record
-    // only by Save As VMDX.
-    if (saved && !IsKeptWholeByVmdx())
-        EditsSaved();
-    m_bSaving = false;
-    return saved;
+    return true;
 }
 
 

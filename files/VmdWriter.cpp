@@ -621,13 +621,43 @@ bool FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
     return saved;
 }
 
+std::string FrameState::OneBlowSaveNote() const
+{
+    const int count = m_TestInfo.m_nBlowCount;
+    if (IsKeptWholeByVmdx() || count < 2)
+        return {};
+    const bool english = g_UiLanguage == 1;
+    const std::string name = std::filesystem::path(m_strFilePath).filename().string();
+    const std::string shown = std::to_string(m_nCurrentBlow);
+    std::string note = english ? "Yes writes blow " + shown + " alone with Save As: the blows of this record are saved "
+                                 "one at a time."
+                               : "选择“是”将用另存为只保存第" + shown + "锤：此记录的锤击只能逐锤保存。";
+    std::vector<int> deleted;
+    for (int blow = 1; blow <= count; ++blow) {
+        if (!IsBlowValid(blow))
+            deleted.push_back(blow);
+    }
+    if (!deleted.empty()) {
+        const bool one = deleted.size() == 1;
+        note += english ? std::string(" The deletion of ") + (one ? "blow " : "blows ") + BlowRangesText(deleted)
+                              + " cannot be saved: " + name + " keeps " + (one ? "it." : "them.")
+                        : "第" + BlowRangesText(deleted) + "锤的删除无法保存：" + name + " 中仍保留。";
+    }
+    return note;
+}
+
+bool FrameState::IsRecordFile(const std::string& path) const
+{
+    return IsSameFile(path, m_strFilePath);
+}
+
 bool FrameState::SaveVmdxFile(const std::string& path, int kind)
 {
     const std::string& source = m_strFilePath;
     // The record's blows are read from its file while the .VMDX is written;
     // replacing that file would leave the record's blow numbers pointing at
     // other blows.
-    if (IsSameFile(path, source)) {
+    if (IsRecordFile(path)) {
         ShowMessage(g_UiLanguage == 1 ? "Cannot save " + path + ": it is the record open, whose blows are read from it."
                                       : "无法保存 " + path + "：它就是当前打开的记录，各锤正从中读取。",
                     "Tarvex", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);

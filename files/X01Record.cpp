@@ -485,13 +485,19 @@ bool CX01File::ParseStamp(std::span<const std::uint8_t> text, std::int64_t& t)
             year = YearOfTwoDigits(NumberAt(text, end + 1, 2));
         }
     }
-    // A date no test has is no stamp of the test's.
-    if (!DateFault(PileParam::TestDate, CalendarDate{year, month, day}).empty() || hour < 0 || hour > 23
-        || minute < 0 || minute > 59 || second < 0 || second > 59)
+    // 24:00:00 is midnight of the next day, as every reader carries it; a
+    // clock past it is no time, and a day no test has no stamp of the
+    // test's.
+    const std::optional<std::tm> reading = CarriedReading(CalendarDate{year, month, day}, hour, minute, second);
+    if (!reading)
+        return false;
+    const CalendarDate carried{reading->tm_year + 1900, reading->tm_mon + 1, reading->tm_mday};
+    if (!DateFault(PileParam::TestDate, carried).empty())
         return false;
     // The stamp holds the analyser's wall clock; it is kept as if it were
     // UTC, so that breaking the value down as UTC shows the reading stored.
-    t = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+    t = DaysFromCivil(carried.year, carried.month, carried.day) * 86400 + reading->tm_hour * 3600
+        + reading->tm_min * 60 + reading->tm_sec;
     return true;
 }
 

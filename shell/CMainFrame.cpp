@@ -913,6 +913,16 @@ bool CMainFrame::MayLeaveRecord(Leaving why, std::string* reopen, const QString&
             break;
         }
     }
+    // A record saved one blow at a time: Yes can write the blow shown
+    // alone, never its other blows or a blow deleted.
+    const int type = appSettings().m_nFileType;
+    const int mode = m_State.GetFunctionMode();
+    const bool resultRecord = (type == DataFileType::CaseResult || type == DataFileType::FitResult)
+                              && mode >= FrameState::ModeCaseAnalysis && mode <= FrameState::ModeMatchResult;
+    if (m_State.RecordHasUnsavedEdits() && !resultRecord) {
+        if (const std::string note = m_State.OneBlowSaveNote(); !note.empty())
+            text += "\n" + note;
+    }
     switch (ShowMessageBox(text, MsgBox::MB_YESNOCANCEL | MsgBox::MB_ICONQUESTION)) {
     case MsgBox::IDYES: {
         // The record's edits by the save that keeps it whole: every blow of
@@ -923,10 +933,6 @@ bool CMainFrame::MayLeaveRecord(Leaving why, std::string* reopen, const QString&
         std::string written;
         // A result record shown in its analysis is saved as one: its test
         // texts and pile values are the record's, written with the analysis.
-        const int type = appSettings().m_nFileType;
-        const int mode = m_State.GetFunctionMode();
-        const bool resultRecord = (type == DataFileType::CaseResult || type == DataFileType::FitResult)
-                                  && mode >= FrameState::ModeCaseAnalysis && mode <= FrameState::ModeMatchResult;
         if (m_State.RecordHasUnsavedEdits() && !resultRecord
             && !(m_State.IsKeptWholeByVmdx() ? SaveAsVmdx(&written) : SaveAs(&written)))
             return false;

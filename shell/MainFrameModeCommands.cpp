@@ -127,10 +127,7 @@ void CMainFrame::OnSaveAsQtv()
     const QString path = FileDialogs::Run(this, request);
     if (path.isEmpty())
         return;
-    const std::string chosen = FileSystemPath(path);
-    m_State.SaveQtvForHolvan(chosen);
-    FrameState::StampFileTime(chosen, m_State.GetTestInfo().m_strTestDate, m_State.GetTestInfo().m_strTestTime,
-                              m_State.ShownTestStamp());
+    m_State.OnSaveAsQtvForHolvan(FileSystemPath(path));
 }
 
 void CMainFrame::OnSaveAsVmdx()

@@ -256,6 +256,9 @@ TEST_F(CopiesAtRangeEdgesTest, EveryFormatKeepsTheDateOrItsAbsence)
         {"pda-2037", 0, 0, 0, 0, 0, 0, "31-December-37", "23:30:00", Day(2037, 12, 31, 23, 30, 0)},
         {"pda-24h", 0, 0, 0, 0, 0, 0, "18-April-25", "24:00:00", Day(2025, 4, 19, 0, 0, 0)},
         {"pda-60s", 0, 0, 0, 0, 0, 0, "18-April-25", "23:59:60", Day(2025, 4, 19, 0, 0, 0)},
+        // A clock past 24:00:00 is no time, never half past midnight of the
+        // next day; 24:00 of the last day a test has is past it.
+        {"pda-24h30", 0, 0, 0, 0, 0, 0, "18-April-25", "24:30:00", none},
     };
     const std::string qtv = ReadText(Sample("P07-20.QTV"));
     const std::string pda = ReadText(Sample("P07-20.000"));

@@ -612,11 +612,13 @@ TEST(W01RecordTest, DateTimeRecord)
         std::array<std::uint16_t, 8> v;
         std::optional<std::int32_t> expected;
     };
-    const std::array<Case, 8> cases{{
+    const std::array<Case, 10> cases{{
         {"a plain reading", {2023, 5, 1, 6, 9, 5, 3, 0}, Utc(2023, 5, 6, 9, 5, 3)},
         {"hour 0 is a time like any other", {2024, 3, 1, 5, 0, 10, 20, 0}, Utc(2024, 3, 5, 0, 10, 20)},
         {"hour 24 is midnight of the next day", {2024, 3, 1, 5, 24, 0, 0, 0}, Utc(2024, 3, 6, 0, 0, 0)},
         {"second 60 is the next minute", {2024, 3, 1, 5, 1, 2, 60, 0}, Utc(2024, 3, 5, 1, 3, 0)},
+        {"minute 60 of 23:00 is midnight", {2024, 3, 1, 5, 23, 60, 0, 0}, Utc(2024, 3, 6, 0, 0, 0)},
+        {"a clock past 24:00:00 is no time", {2024, 3, 1, 5, 24, 30, 0, 0}, undated},
         {"month 13", {2024, 13, 4, 5, 1, 2, 3, 0}, undated},
         {"day 0", {2024, 3, 1, 0, 1, 2, 3, 0}, undated},
         {"minute 61", {2024, 3, 1, 5, 1, 61, 3, 0}, undated},
@@ -638,15 +640,23 @@ TEST(W01RecordTest, DateTimeRecord)
     // formats; 2038, past the 32-bit seconds of every format's date) is no
     // moment to put the clock's in place of: the record is refused, naming
     // it.
+    // 24:00 of 31 December 2037 is 1 January 2038: refused as 2038 is.
     const GlobalsScope english;
-    for (const int year : {1969, 2038}) {
-        SCOPED_TRACE(year);
+    const std::array<std::array<std::uint16_t, 8>, 3> refused{{
+        {1969, 3, 1, 5, 1, 2, 3, 0},
+        {2038, 3, 1, 5, 1, 2, 3, 0},
+        {2037, 12, 1, 31, 24, 0, 0, 0},
+    }};
+    const std::array<const char*, 3> named{"1969-03-05", "2038-03-05", "2038-01-01"};
+    for (std::size_t k = 0; k < refused.size(); ++k) {
+        const std::string day = named[k];
+        SCOPED_TRACE(day);
         BlowSpec blow = MakeBlow(1);
-        blow.dateTime = {static_cast<std::uint16_t>(year), 3, 1, 5, 1, 2, 3, 0};
+        blow.dateTime = refused[k];
         const auto rec = std::make_unique<W01Record>();
         CW01File file;
         EXPECT_FALSE(file.ReadImage(MakeFile({blow}), *rec, 1));
-        EXPECT_NE(file.GetFault().find("test date " + std::to_string(year) + "-03-05 (a test is dated 1980 to 2037)"),
+        EXPECT_NE(file.GetFault().find("test date " + day + " (a test is dated 1980 to 2037)"),
                   std::string::npos)
             << file.GetFault();
     }

@@ -19,6 +19,7 @@
 #include "ShownButtons.h"
 #include "CTreeCtrlBT.h"
 #include "DesktopOpen.h"
+#include "JoinedW01.h"
 #include "LocalPath.h"
 
 #include <QTreeWidget>
@@ -342,53 +343,19 @@ namespace {
 // blow count set to 3.
 QByteArray ThreeBlowW01(const QTemporaryDir& dir)
 {
-    // Each head: item, group, then the length (two bytes for the samples,
-    // the low byte for every other record).
-    struct Head {
-        int at, item, group, length;
-    };
-    const auto heads = [](const QByteArray& bytes) {
-        std::vector<Head> found;
-        for (int at = 0; at + 4 <= bytes.size();) {
-            const auto byte = [&](int k) { return static_cast<unsigned char>(bytes[at + k]); };
-            const int item = byte(0);
-            const int group = byte(1);
-            const int length = item == 6 && group == 6 ? byte(2) | byte(3) << 8 : byte(2);
-            found.push_back({at, item, group, length});
-            at += 4 + length;
-        }
-        return found;
-    };
     FrameState state;
     EXPECT_TRUE(state.OpenDataFile(Sample("P07.VMDX")));
-    QByteArray head;
-    QByteArray tail;
-    QByteArray blows;
+    std::vector<std::string> files;
     for (int blow = 1; blow <= 3; ++blow) {
         EXPECT_TRUE(state.SelectHammerBlow(blow, 0));
         const QString one = dir.filePath(QStringLiteral("blow %1.W01").arg(blow));
         EXPECT_TRUE(state.SaveAsW01File(QFile::encodeName(one).toStdString(), 0, 1, 0, 1));
-        const QByteArray bytes = Bytes(one);
+        files.push_back(Bytes(one).toStdString());
         QFile::remove(one);
-        const std::vector<Head> found = heads(bytes);
-        const auto begins =
-            std::find_if(found.begin(), found.end(), [](const Head& h) { return h.group == 5 && h.item == 0; });
-        const auto ends = std::find_if(begins, found.end(), [](const Head& h) { return h.group == 5 && h.item == 1; });
-        EXPECT_TRUE(begins != found.end() && ends != found.end()) << "blow " << blow << " has no blow group";
-        if (begins == found.end() || ends == found.end())
-            return {};
-        const int end = ends->at + 4 + ends->length;
-        blows += bytes.mid(begins->at, end - begins->at);
-        if (blow == 1) {
-            head = bytes.left(begins->at);
-            tail = bytes.mid(end);
-            for (const Head& h : heads(head)) {
-                if (h.group == 2 && h.item == 4 && h.length == 4)
-                    head[h.at + 4] = 3;
-            }
-        }
     }
-    return head + blows + tail;
+    const std::string joined = joinedw01::Joined(files);
+    EXPECT_FALSE(joined.empty()) << "a blow has no blow group";
+    return QByteArray::fromStdString(joined);
 }
 
 enum class W01Leaving { Tree, Keys };
@@ -509,3 +476,101 @@ INSTANTIATE_TEST_SUITE_P(W01, LeavingAnEditedW01BlowTest,
                          ::testing::Combine(::testing::Values(W01Leaving::Tree, W01Leaving::Keys),
                                             ::testing::Values(QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel)),
                          W01CaseName);
+
+namespace {
+
+class SavingAW01RecordTest : public LeavingAnEditedRecordTest {
+protected:
+    QString W01() const { return m_Dir.filePath(QStringLiteral("P07 drive.W01")); }
+
+    // The W01 record of three blows, written where the window opens it.
+    QByteArray WriteDrive() const
+    {
+        const QByteArray drive = ThreeBlowW01(m_Dir);
+        QFile file(W01());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write(drive), drive.size());
+        return drive;
+    }
+};
+
+} // namespace
+
+// Blow 1 of the W01 record of three, edited, left by the Down key: Yes to
+// the question, and the Save As dialog given the record's own name. The
+// file would hold blow 1 alone, blows 2 and 3 gone from it: refused,
+// naming the file, its three blows and the one the save writes. The record
+// keeps its bytes, and the window stays on blow 1 with the edit.
+TEST_F(SavingAW01RecordTest, ASaveOfOneBlowOverItsOwnRecordIsRefused)
+{
+    const QByteArray drive = WriteDrive();
+    ASSERT_FALSE(drive.isEmpty());
+    auto frame = MakeFrame();
+    frame->show();
+    ASSERT_TRUE(frame->OpenDataFile(W01()));
+    const FrameState& state = frame->frameState();
+    ASSERT_EQ(state.GetTestInfo().m_nBlowCount, 3);
+    ChooseA1(*frame);
+    for (int k = 0; k < 3; ++k)
+        RunFrameCommand(*frame, kWaveMoveUp);
+    const ShownBlow edited = ShownWaves(state);
+
+    FileDialogAnswer dialog([this](FileDialogs::Request&) { return W01(); });
+    QTimer saveAs;
+    QObject::connect(&saveAs, &QTimer::timeout, [&saveAs] {
+        auto* save = qobject_cast<QTVSaveDlg*>(QApplication::activeModalWidget());
+        if (save != nullptr && save->isVisible()) {
+            saveAs.stop();
+            ClickShownButton(*save, QStringLiteral("Save"));
+        }
+    });
+    saveAs.start(5);
+    {
+        Engineer engineer(QMessageBox::Yes);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        QTest::keyClick(frame->windowHandle(), Qt::Key_Down);
+        ASSERT_EQ(engineer.Questions().size(), 1u);
+        ASSERT_EQ(engineer.Others().size(), 1u);
+        EXPECT_EQ(engineer.Others().front(), "Cannot save " + W01().toStdString()
+                                                 + ": it is the record open, whose 3 blows are read from it, and this "
+                                                   "save writes blow 1 alone. Nothing was written; save it under "
+                                                   "another name.");
+    }
+    EXPECT_EQ(Bytes(W01()), drive) << "the W01 record was written";
+    EXPECT_EQ(state.GetCurrentBlow(), 1);
+    EXPECT_TRUE(SameBlow(ShownWaves(state), edited)) << "the refused save dropped the edit";
+    Engineer closing(QMessageBox::No);
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(Bytes(W01()), drive) << "the W01 record was written";
+}
+
+// Blow 1 of the W01 record deleted with the Del key, then the window
+// closed: the question says what Yes can write (blow 2 alone, by Save As)
+// and that the deletion stays out of the record's file, which No leaves as
+// it was.
+TEST_F(SavingAW01RecordTest, ClosingAfterADeletionSaysWhatYesCanWrite)
+{
+    const QByteArray drive = WriteDrive();
+    ASSERT_FALSE(drive.isEmpty());
+    auto frame = MakeFrame();
+    frame->show();
+    ASSERT_TRUE(frame->OpenDataFile(W01()));
+    const FrameState& state = frame->frameState();
+    ASSERT_EQ(state.GetCurrentBlow(), 1);
+    Engineer engineer(QMessageBox::No);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Delete);
+    ASSERT_FALSE(state.IsBlowValid(1));
+    ASSERT_EQ(state.GetCurrentBlow(), 2);
+    EXPECT_TRUE(frame->close());
+    ASSERT_EQ(engineer.Questions().size(), 1u);
+    const std::string& question = engineer.Questions().front();
+    EXPECT_EQ(question.rfind("P07 drive.W01 has changes that are not saved.", 0), 0u) << question;
+    EXPECT_NE(question.find("Yes writes blow 2 alone with Save As: the blows of this record are saved one at a time. "
+                            "The deletion of blow 1 cannot be saved: P07 drive.W01 keeps it."),
+              std::string::npos)
+        << question;
+    EXPECT_EQ(Bytes(W01()), drive) << "the W01 record was written";
+}
