@@ -22,12 +22,8 @@ bool CalendarDate::IsValid() const
     return day <= (month == 2 && leap ? 29 : kDays[month - 1]);
 }
 
-std::optional<std::tm> CarriedReading(const CalendarDate& date, int hour, int minute, int second)
+std::tm ReadingOf(const CalendarDate& date, int hour, int minute, int second)
 {
-    if (!date.IsValid() || hour < 0 || minute < 0 || second < 0 || hour > 24 || minute > 60 || second > 60)
-        return std::nullopt;
-    if (hour * 3600 + minute * 60 + second > 24 * 3600)
-        return std::nullopt;
     std::tm reading{};
     reading.tm_year = date.year - 1900;
     reading.tm_mon = date.month - 1;
@@ -35,6 +31,16 @@ std::optional<std::tm> CarriedReading(const CalendarDate& date, int hour, int mi
     reading.tm_hour = hour;
     reading.tm_min = minute;
     reading.tm_sec = second;
+    return reading;
+}
+
+std::optional<std::tm> CarriedReading(const CalendarDate& date, int hour, int minute, int second)
+{
+    if (!date.IsValid() || hour < 0 || minute < 0 || second < 0 || hour > 24 || minute > 60 || second > 60)
+        return std::nullopt;
+    if (hour * 3600 + minute * 60 + second > 24 * 3600)
+        return std::nullopt;
+    std::tm reading = ReadingOf(date, hour, minute, second);
     const std::time_t carried = timegm(&reading);
     std::tm back{};
     if (carried == static_cast<std::time_t>(-1) || gmtime_r(&carried, &back) == nullptr)

@@ -20,6 +20,9 @@ struct CalendarDate {
     bool IsValid() const;
 };
 
+// A date and time of day as calendar fields, as they were given.
+std::tm ReadingOf(const CalendarDate& date, int hour, int minute, int second);
+
 // A stored reading of the test's clock as calendar fields (UTC arithmetic,
 // no zone): 24:00:00, a 60th minute or a 60th second carried into the next
 // day, hour or minute. None where the day is no day, or the clock stands

@@ -748,11 +748,10 @@ public:
     // and dates the file only when write made it. True when written.
     // What a save of one blow does with a file at path that holds more
     // blows: the record open's is refused, said; another is replaced only
-    // when the engineer answers Yes to the question that names its blows
-    // (recordOnly: that file is not asked about here). None: the file holds
-    // one blow or none.
+    // when the engineer answers Yes to the question that names its blows.
+    // None: the file holds one blow or none.
     enum class BlowsHeld { None, Replaced, Kept };
-    BlowsHeld AskOfBlowsHeld(const std::string& path, const std::string& caption, bool recordOnly) const;
+    BlowsHeld AskOfBlowsHeld(const std::string& path, const std::string& caption) const;
     bool WriteBlowFile(const SaveAsChoice& choice, const std::function<std::vector<std::string>()>& losses,
                        const char* englishCaption, const char* chineseCaption,
                        const std::function<bool(const std::string&)>& write);

@@ -305,19 +305,6 @@ bool ConfirmLosses(const std::vector<std::string>& losses, const std::string& pa
            == MsgBox::IDOK;
 }
 
-// A date and time of day as calendar fields.
-std::tm ReadingOf(const CalendarDate& date, int hour, int minute, int second)
-{
-    std::tm reading{};
-    reading.tm_year = date.year - 1900;
-    reading.tm_mon = date.month - 1;
-    reading.tm_mday = date.day;
-    reading.tm_hour = hour;
-    reading.tm_min = minute;
-    reading.tm_sec = second;
-    return reading;
-}
-
 // The test date and time the record shows, as calendar fields; false where
 // they are no date and time of day.
 bool ShownReading(const CTestInfo& info, std::tm& reading)
@@ -398,20 +385,16 @@ std::string FrameState::DateKeptFault(DateStore store) const
 
 bool FrameState::ConfirmResultRecordLosses(const std::string& path) const
 {
-    const std::string caption = Named("Save Result Record", "保存单锤结果文件");
-    // A result record is one blow's: never written over the record open
-    // of more blows.
-    if (AskOfBlowsHeld(path, caption, true) == BlowsHeld::Kept)
-        return false;
     // The result records keep the dates as their texts, which their reader
     // holds to the table's years.
     if (const std::string fault = DateKeptFault(DateStore::Text); !fault.empty()) {
         ShowRefusal(path, fault, "Save Result Record", "保存单锤结果文件");
         return false;
     }
-    if (!ConfirmLosses(ResultRecordLosses(), path, "Save Result Record", "保存单锤结果文件"))
+    // A result record holds one blow's analysis.
+    if (AskOfBlowsHeld(path, Named("Save Result Record", "保存单锤结果文件")) == BlowsHeld::Kept)
         return false;
-    return AskOfBlowsHeld(path, caption, false) != BlowsHeld::Kept;
+    return ConfirmLosses(ResultRecordLosses(), path, "Save Result Record", "保存单锤结果文件");
 }
 
 bool FrameState::ConfirmVmdxLosses(const std::string& path) const
@@ -778,21 +761,18 @@ bool FrameState::OnSaveAsQtvForHolvan(const std::string& path)
     // The file holds the CASE waves, not channels; the checks of the QTV
     // format are asked of the channels that measured the blow, from which
     // those waves were made.
+    // The file is written under the name the dialog gave, whatever its
+    // extension's case.
     SaveAsChoice choice;
     choice.SetFileName(path, appSettings().m_nSensorMode);
-    if (choice.m_nFormat != SaveAsChoice::Qtv) {
-        // A name the dialog gave without the format's extension is
-        // written as it was given.
-        choice.m_nFormat = SaveAsChoice::Qtv;
-        choice.m_strQtvPath = path;
-    }
+    choice.m_nFormat = SaveAsChoice::Qtv;
+    choice.m_strQtvPath = path;
     choice.ChooseFirstChannels(*m_pBlowRecord);
     return WriteBlowFile(choice, [this, &choice] { return SaveAsLosses(choice); }, "Save As QTV (for HOLVAN)",
                          "另存为拟合文件", [this](const std::string& target) { return SaveQtvForHolvan(target); });
 }
 
-FrameState::BlowsHeld FrameState::AskOfBlowsHeld(const std::string& path, const std::string& caption,
-                                                bool recordOnly) const
+FrameState::BlowsHeld FrameState::AskOfBlowsHeld(const std::string& path, const std::string& caption) const
 {
     // A file of one blow written over a file of more takes the others with
     // it.
@@ -811,8 +791,6 @@ FrameState::BlowsHeld FrameState::AskOfBlowsHeld(const std::string& path, const 
                     caption, MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
         return BlowsHeld::Kept;
     }
-    if (recordOnly)
-        return BlowsHeld::None;
     const std::string source = std::filesystem::path(m_strFilePath).filename().string();
     const std::string text = English() ? shown + " already exists and holds " + count + " blows (1 to " + count
                                              + "). Replaced by blow " + blow + " of " + source + " alone, it loses all "
@@ -846,22 +824,18 @@ bool FrameState::WriteBlowFile(const SaveAsChoice& choice, const std::function<s
         return false;
     }
 
-    // The record open reads its blows from its file: a file of one blow
-    // never replaces a file of more.
-    if (AskOfBlowsHeld(path, caption, true) == BlowsHeld::Kept)
-        return false;
-
     // A file its own reader refuses is no copy of the blow: said, and
     // nothing written.
     if (const std::string refused = SaveAsRefusal(choice); !refused.empty()) {
         ShowRefusal(path, refused, englishCaption, chineseCaption);
         return false;
     }
-    if (!ConfirmLosses(losses(), path, englishCaption, chineseCaption))
-        return false;
-
-    const BlowsHeld held = AskOfBlowsHeld(path, caption, false);
+    // The record open reads its blows from its file: a file of one blow
+    // never replaces a file of more unasked, nor that one at all.
+    const BlowsHeld held = AskOfBlowsHeld(path, caption);
     if (held == BlowsHeld::Kept)
+        return false;
+    if (!ConfirmLosses(losses(), path, englishCaption, chineseCaption))
         return false;
     struct stat existing {};
     if (held == BlowsHeld::None && path != choice.m_strAskedPath && ::stat(path.c_str(), &existing) == 0) {
