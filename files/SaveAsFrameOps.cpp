@@ -760,9 +760,8 @@ bool FrameState::OnSaveAsQtvForHolvan(const std::string& path)
 {
     // The file holds the CASE waves, not channels; the checks of the QTV
     // format are asked of the channels that measured the blow, from which
-    // those waves were made.
-    // The file is written under the name the dialog gave, whatever its
-    // extension's case.
+    // those waves were made. It is written under the name the dialog gave,
+    // whatever the case of its extension.
     SaveAsChoice choice;
     choice.SetFileName(path, appSettings().m_nSensorMode);
     choice.m_nFormat = SaveAsChoice::Qtv;
