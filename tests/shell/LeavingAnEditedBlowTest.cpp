@@ -358,6 +358,19 @@ QByteArray ThreeBlowW01(const QTemporaryDir& dir)
     return QByteArray::fromStdString(joined);
 }
 
+// The Save As dialog's Save button, clicked once the dialog is shown.
+void ClickSaveWhenSaveAsOpens(QTimer& timer)
+{
+    QObject::connect(&timer, &QTimer::timeout, [&timer] {
+        auto* save = qobject_cast<QTVSaveDlg*>(QApplication::activeModalWidget());
+        if (save != nullptr && save->isVisible()) {
+            timer.stop();
+            ClickShownButton(*save, QStringLiteral("Save"));
+        }
+    });
+    timer.start(5);
+}
+
 enum class W01Leaving { Tree, Keys };
 
 class LeavingAnEditedW01BlowTest
@@ -407,14 +420,7 @@ TEST_P(LeavingAnEditedW01BlowTest, TheEditIsAskedAboutBeforeAnotherBlowIsShown)
     });
     // The Save As dialog, once Yes opens it: its Save button.
     QTimer saveAs;
-    QObject::connect(&saveAs, &QTimer::timeout, [&saveAs] {
-        auto* save = qobject_cast<QTVSaveDlg*>(QApplication::activeModalWidget());
-        if (save != nullptr && save->isVisible()) {
-            saveAs.stop();
-            ClickShownButton(*save, QStringLiteral("Save"));
-        }
-    });
-    saveAs.start(5);
+    ClickSaveWhenSaveAsOpens(saveAs);
     {
         Engineer engineer(answer);
         if (leave == W01Leaving::Tree) {
@@ -517,14 +523,7 @@ TEST_F(SavingAW01RecordTest, ASaveOfOneBlowOverItsOwnRecordIsRefused)
 
     FileDialogAnswer dialog([this](FileDialogs::Request&) { return W01(); });
     QTimer saveAs;
-    QObject::connect(&saveAs, &QTimer::timeout, [&saveAs] {
-        auto* save = qobject_cast<QTVSaveDlg*>(QApplication::activeModalWidget());
-        if (save != nullptr && save->isVisible()) {
-            saveAs.stop();
-            ClickShownButton(*save, QStringLiteral("Save"));
-        }
-    });
-    saveAs.start(5);
+    ClickSaveWhenSaveAsOpens(saveAs);
     {
         Engineer engineer(QMessageBox::Yes);
         frame->activateWindow();
