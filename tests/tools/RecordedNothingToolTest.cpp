@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -304,5 +305,55 @@ TEST_F(RecordedNothingToolTest, NoChannelOfTheSampleRecordsRecordedNothing)
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_NE(run.out.find("\"recorded_nothing\": false"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("\"recorded_nothing\": true"), std::string::npos) << run.out;
+    }
+}
+
+// A force and a ZV with no noise (closed-form waves: every sample at rest
+// exactly 0) were called dead when the pulse passed few levels: "the force
+// and the ZV recorded nothing" for a pulse rising in 1, 2 or 4 samples, as
+// its own steps were taken for its noise. They are a blow, and give the
+// closed form's values.
+//
+// The pile: L = 20 m, c = 4 km/s, rho = 2048 kg/m³, A = 0.125 m², so
+// Z = rho c A = 2048 × 4000 × 0.125 = 1,024,000 kg/s = 1024 kN·s/m and
+// 2L/c = 10 ms. The blow: force = ZV, a pulse of 2,000 kN from 5 ms
+// (sample 40 at 0.125 ms), rising evenly over r samples, holding and
+// falling as evenly, 32 samples (4 ms) from its first sample to its last,
+// a free pulse: nothing comes back within the record. t1 is the end of the
+// rise, sample 40 + r − 1; at t2 = t1 + 10 ms the pulse has passed, so
+// F2 = ZV2 = 0 and RSP = (1 − Jc)/2 (F1 + ZV1) + (1 + Jc)/2 (F2 − ZV2)
+// = 0.7 × 2000 = 1400 kN with Jc = 0.3, as is every RSP with t1 on the
+// flat top (RMX). FMX = 2000 kN, VMX = 2000 / 1024 = 1.953125 m/s.
+TEST_F(RecordedNothingToolTest, ANoiseFreePulseGivesTheClosedFormsValues)
+{
+    constexpr int kSamples = 1024;
+    constexpr int kStart = 40;
+    constexpr int kWidth = 32;
+    for (const int rise : {1, 2, 4, 8}) {
+        SCOPED_TRACE("rising in " + std::to_string(rise) + " samples");
+        const std::string path = folder + "/pulse-" + std::to_string(rise) + ".csv";
+        std::ofstream out(path);
+        out << "time_ms,force_kN,zv_kN\n";
+        for (int i = 0; i < kSamples; ++i) {
+            double value = 0.0;
+            if (i >= kStart && i < kStart + kWidth) {
+                const int inward = std::min(i - kStart + 1, kStart + kWidth - i);
+                value = 2000.0 * std::min(1.0, static_cast<double>(inward) / rise);
+            }
+            char row[64];
+            std::snprintf(row, sizeof row, "%.3f,%.3f,%.3f\n", 0.125 * i, value, value);
+            out << row;
+        }
+        out.close();
+        const ToolRun run = RunQueryTool({"case", "--csv", QString::fromStdString(path), "--length", "20",
+                                          "--wave-speed", "4", "--material-wave-speed", "4", "--density", "2048",
+                                          "--area", "0.125", "--jc", "0.3"},
+                                         dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_DOUBLE_EQ(Number(run.out, "t1"), 0.125 * (kStart + rise - 1)) << run.out;
+        EXPECT_NEAR(Number(run.out, "RSP"), 1400.0, 1e-3) << run.out;
+        EXPECT_NEAR(Number(run.out, "RMX"), 1400.0, 1e-3) << run.out;
+        EXPECT_NEAR(Number(run.out, "FMX"), 2000.0, 1e-3) << run.out;
+        EXPECT_NEAR(Number(run.out, "VMX"), 1.953125, 1e-6) << run.out;
     }
 }
