@@ -338,7 +338,8 @@ std::vector<float> FlatTopPulse(float rest, float top, int rise, int at)
 // coding's step then: a pulse that passes few levels, rising in one, two
 // or four samples onto a flat top, is a blow, struck where it leaves that
 // value, in counts, on a converter's offset or as plain floats, alone (a
-// stored force or ZV) and beside its partner (force = ZV). (A record whose
+// stored force or ZV) and beside its partner (force = ZV), with or
+// without one spike larger than the pulse near the end. (A record whose
 // first sample is already on the flat top shows no rise: a level left
 // once and never again is a jump.)
 TEST(RecordedNothingTest, ANoiseFreePulseIsLiveHoweverFewLevelsItPasses)
@@ -356,10 +357,17 @@ TEST(RecordedNothingTest, ANoiseFreePulseIsLiveHoweverFewLevelsItPasses)
                 SCOPED_TRACE(std::string(coding.name) + ", rising in " + std::to_string(rise) + " samples at sample "
                              + std::to_string(at));
                 const std::vector<float> x = FlatTopPulse(coding.rest, coding.top, rise, at);
-                EXPECT_FALSE(RecordedNothing(x));
-                const std::span<const float> record[] = {x, x};
-                EXPECT_EQ(MeasuredChannels(record), (std::vector<bool>{true, true}));
-                EXPECT_EQ(BlowImpactIndex(record), at);
+                // One spike, larger than the pulse, 20 samples before the end.
+                std::vector<float> spiked = x;
+                spiked[kN - 20] += 2.0f * coding.top;
+                for (const bool withSpike : {false, true}) {
+                    SCOPED_TRACE(withSpike ? "a spike" : "");
+                    const std::vector<float>* judged = withSpike ? &spiked : &x;
+                    EXPECT_FALSE(RecordedNothing(*judged));
+                    const std::span<const float> record[] = {*judged, *judged};
+                    EXPECT_EQ(MeasuredChannels(record), (std::vector<bool>{true, true}));
+                    EXPECT_EQ(BlowImpactIndex(record), at);
+                }
             }
         }
     }

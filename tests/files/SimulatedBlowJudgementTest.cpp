@@ -4,8 +4,9 @@
 // Which channels measured a blow is told by what was recorded, however the
 // record begins and however clean or noisy it is. The sample pile's last
 // blow, made by the project's pile simulator, recorded by two gauges and
-// two accelerometers of which e1 and A1 were given the blow and e2 and A2
-// only their converters' noise (zeros where there is none): the record
+// two accelerometers: e1 and A1 given the blow, e2 a twenty-fifth of it
+// (60 counts at its peak, a soft blow in ±30 counts of noise) and A2 only
+// its converter's noise (zeros where there is none): the record
 // begun 12, 3 or 0 samples before the rise or 10, 30 or 60 % into the
 // force pulse; its samples as simulated, coded in whole counts of a 12-bit
 // converter over the blow's range, or with noise of ±3 or ±30 counts; with
@@ -163,7 +164,10 @@ TEST_F(SimulatedBlowJudgementTest, EachChannelIsLiveExactlyWhereItWasGivenTheBlo
                 const float accelCount = PeakOf(accel) / 1500.0f;
                 GaugeChannels gauges;
                 gauges.strain1 = Recorded(strain, strainCount, noise, spike, draws);
-                gauges.strain2 = Recorded({}, strainCount, noise, spike, draws);
+                std::vector<float> soft = strain;
+                for (float& v : soft)
+                    v /= 25.0f;
+                gauges.strain2 = Recorded(soft, strainCount, noise, spike, draws);
                 gauges.accel1 = Recorded(accel, accelCount, noise, spike, draws);
                 gauges.accel2 = Recorded({}, accelCount, noise, spike, draws);
                 gauges.strainSensitivity = DrivingSample::kStrainSensitivity;
@@ -194,7 +198,7 @@ TEST_F(SimulatedBlowJudgementTest, EachChannelIsLiveExactlyWhereItWasGivenTheBlo
                     const auto frame = Open(stem + ext);
                     const CBlowRecord& rec = frame->GetBlowRecord();
                     EXPECT_TRUE(rec.GetStrainChannel(0)->IsMeasured());
-                    EXPECT_TRUE(rec.GetStrainChannel(1)->RecordedNothing());
+                    EXPECT_TRUE(rec.GetStrainChannel(1)->IsMeasured());
                     EXPECT_TRUE(rec.GetAccelChannel(0)->IsMeasured());
                     EXPECT_TRUE(rec.GetAccelChannel(1)->RecordedNothing());
                 }
