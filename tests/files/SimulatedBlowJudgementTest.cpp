@@ -18,6 +18,7 @@
 #include "FrameState.h"
 
 #include "CBlowRecord.h"
+#include "ChannelShapes.h"
 #include "DrivingSample.h"
 #include "FileBytes.h"
 #include "GaugeChannels.h"
@@ -51,12 +52,12 @@ constexpr Start kStarts[] = {{"12 samples before the rise", 12, 0}, {"3 samples 
                              {"at the rise", 0, 0},                 {"10 % into the pulse", 0, 10},
                              {"30 % into the pulse", 0, 30},        {"60 % into the pulse", 0, 60}};
 
-struct Noise {
+struct NoiseLevel {
     const char* name;
     bool coded; // whole counts of the converter
     int counts; // noise either way
 };
-constexpr Noise kNoises[] = {
+constexpr NoiseLevel kNoises[] = {
     {"as simulated", false, 0}, {"coded in counts", true, 0}, {"±3 counts", true, 3}, {"±30 counts", true, 30}};
 
 // The first sample of the simulated force off 0, and the force pulse's
@@ -84,38 +85,25 @@ SimulatedBlow RecordedFrom(const DrivingSample::Blow& blow, int cut)
     return simulated;
 }
 
-// Reproducible converter noise of whole counts from -counts to counts.
-class Draws {
-public:
-    explicit Draws(unsigned seed) : m_state(seed) {}
-    int Next(int counts)
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return static_cast<int>((m_state >> 8) % static_cast<unsigned>(2 * counts + 1)) - counts;
-    }
-
-private:
-    unsigned m_state;
-};
-
 // A channel as its converter records it: `live` (empty for a converter
 // given no blow) in counts of `count`, coded and noised, with the spike.
-std::vector<float> Recorded(const std::vector<float>& live, float count, const Noise& noise, bool spike,
-                            Draws& draws)
+std::vector<float> Recorded(const std::vector<float>& live, float count, const NoiseLevel& noise, bool spike,
+                            channelshapes::Noise& draws)
 {
     std::vector<float> x = live.empty() ? std::vector<float>(kN, 0.0f) : live;
     for (float& v : x) {
         if (noise.coded)
             v = std::round(v / count) * count;
         if (noise.counts > 0)
-            v += static_cast<float>(draws.Next(noise.counts)) * count;
+            v += static_cast<float>(draws.Next(-noise.counts, noise.counts, false)) * count;
     }
     if (spike)
         x[kN - 20] += 150.0f * count;
     return x;
 }
 
-float PeakOf(const std::vector<float>& x)
+// The largest sample's size (a record begun on its pulse starts off 0).
+float LargestOf(const std::vector<float>& x)
 {
     float peak = 0.0f;
     for (const float v : x)
@@ -150,18 +138,18 @@ TEST_F(SimulatedBlowJudgementTest, EachChannelIsLiveExactlyWhereItWasGivenTheBlo
     for (const Start& start : kStarts) {
         const int cut = rise - start.before + pulse * start.percentInto / 100;
         const SimulatedBlow simulated = RecordedFrom(blow, cut);
-        for (const Noise& noise : kNoises) {
+        for (const NoiseLevel& noise : kNoises) {
             for (const bool spike : {false, true}) {
                 const std::string cell = std::string(start.name) + ", " + noise.name + (spike ? ", a spike" : "");
                 SCOPED_TRACE(cell);
                 auto writer = std::make_unique<SampleWriter>();
                 ASSERT_TRUE(writer->LoadBlow(blow, simulated, kDt, "P07"));
-                Draws draws(++seed);
+                channelshapes::Noise draws(++seed);
                 const std::vector<float> strain = simulated.Strain(1.0f, 0.0f, kDt);
                 const std::vector<float> accel = simulated.Acceleration(1.0f, kDt);
                 // A count of a 12-bit converter over the blow's range.
-                const float strainCount = PeakOf(strain) / 1500.0f;
-                const float accelCount = PeakOf(accel) / 1500.0f;
+                const float strainCount = LargestOf(strain) / 1500.0f;
+                const float accelCount = LargestOf(accel) / 1500.0f;
                 GaugeChannels gauges;
                 gauges.strain1 = Recorded(strain, strainCount, noise, spike, draws);
                 std::vector<float> soft = strain;

@@ -6,9 +6,12 @@
 // the tool: a blow of which no channel of a kind recorded anything has no
 // CASE value and no fit, and one dead channel of two leaves the blow of the
 // live one, as a channel marked absent (sensitivity 0) does.
+#include "ChannelShapes.h"
 #include "DocxContents.h"
+#include "DrivingSample.h"
 #include "FileBytes.h"
 #include "QueryToolRun.h"
+#include "SimulatedBlow.h"
 #include "TestPaths.h"
 #include "VmdxSampleLayout.h"
 
@@ -355,5 +358,90 @@ TEST_F(RecordedNothingToolTest, ANoiseFreePulseGivesTheClosedFormsValues)
         EXPECT_NEAR(Number(run.out, "RMX"), 1400.0, 1e-3) << run.out;
         EXPECT_NEAR(Number(run.out, "FMX"), 2000.0, 1e-3) << run.out;
         EXPECT_NEAR(Number(run.out, "VMX"), 1.953125, 1e-6) << run.out;
+    }
+}
+
+// The force and ZV of the sample pile's last blow (the project's pile
+// simulator, the ram landing 12 samples into a record of 1,024 at 50 µs),
+// as a CSV holds them: the record begun 12, 3 or 0 samples before the rise
+// or 10, 30 or 60 % into the force pulse; the values as simulated, coded
+// in whole counts of a 12-bit converter over the blow's range, or with
+// noise of ±3 or ±30 counts; with and without a spike of 150 counts 20
+// samples before the end. Both columns measured the blow: neither is said
+// to have recorded nothing. A ZV column of the converter's noise alone (its
+// zeros where there is none) recorded nothing, and says so.
+TEST_F(RecordedNothingToolTest, ASimulatedBlowsCsvColumnsAreJudgedByWhatTheyHold)
+{
+    using namespace DrivingSample;
+    constexpr int kN = 1024;
+    constexpr float kDt = 0.05f;
+    const Blow blow = MakeBlows().back();
+    SimulatedBlow whole;
+    ASSERT_TRUE(whole.Simulate(blow, kN, kDt, 12 * kDt));
+    const int rise = static_cast<int>(std::find_if(whole.force.begin(), whole.force.end(),
+                                                   [](float f) { return f > 0.0f; })
+                                      - whole.force.begin());
+    const auto peak = std::max_element(whole.force.begin(), whole.force.end());
+    const int pulse = static_cast<int>(std::find_if(peak, whole.force.end(),
+                                                    [top = *peak](float f) { return f < top / 10.0f; })
+                                       - whole.force.begin())
+                      - rise;
+    ASSERT_GE(rise, 12);
+    // Z = rho c A in kN·s/m.
+    const double z = kDensity * kWaveSpeed * kArea;
+    const struct {
+        const char* name;
+        int before;
+        int percentInto;
+    } starts[] = {{"12 samples before the rise", 12, 0}, {"3 before", 3, 0}, {"at the rise", 0, 0},
+                  {"10 % into the pulse", 0, 10},       {"30 %", 0, 30},    {"60 %", 0, 60}};
+    const struct {
+        const char* name;
+        bool coded;
+        int counts;
+    } noises[] = {{"as simulated", false, 0}, {"coded", true, 0}, {"±3 counts", true, 3}, {"±30 counts", true, 30}};
+    const QStringList pile = {"--length", "19", "--wave-speed", "4", "--material-wave-speed", "4", "--density",
+                              "2450", "--area", QString::number(static_cast<double>(kArea)), "--jc", "0.5"};
+    std::uint32_t seed = 0;
+    for (const auto& start : starts) {
+        const int cut = rise - start.before + pulse * start.percentInto / 100;
+        SimulatedBlow simulated;
+        ASSERT_TRUE(simulated.Simulate(blow, kN + cut, kDt, 12 * kDt));
+        std::vector<double> force(simulated.force.begin() + cut, simulated.force.end());
+        std::vector<double> zv(simulated.velocity.begin() + cut, simulated.velocity.end());
+        for (double& v : zv)
+            v *= z;
+        const double forceCount = *std::max_element(force.begin(), force.end()) / 1500.0;
+        const double zvCount = *std::max_element(zv.begin(), zv.end()) / 1500.0;
+        for (const auto& noise : noises) {
+            for (const bool spike : {false, true}) {
+                for (const bool zvLive : {true, false}) {
+                    SCOPED_TRACE(std::string(start.name) + ", " + noise.name + (spike ? ", a spike" : "")
+                                 + (zvLive ? "" : ", the ZV noise alone"));
+                    channelshapes::Noise draws(++seed);
+                    const auto recorded = [&](double value, double count, int i) {
+                        if (noise.coded)
+                            value = std::round(value / count) * count;
+                        value += draws.Next(-noise.counts, noise.counts, false) * count;
+                        return i == kN - 20 && spike ? value + 150.0 * count : value;
+                    };
+                    const std::string path = folder + "/blow-" + std::to_string(seed) + ".csv";
+                    std::ofstream out(path);
+                    out << "time_ms,force_kN,zv_kN\n";
+                    for (int i = 0; i < kN; ++i) {
+                        const auto k = static_cast<std::size_t>(i);
+                        char row[96];
+                        std::snprintf(row, sizeof row, "%.2f,%.4f,%.4f\n", 0.05 * i, recorded(force[k], forceCount, i),
+                                      recorded(zvLive ? zv[k] : 0.0, zvCount, i));
+                        out << row;
+                    }
+                    out.close();
+                    const ToolRun run = RunQueryTool(QStringList{"case", "--csv", QString::fromStdString(path)} + pile,
+                                                     dir.path());
+                    EXPECT_EQ(run.err.find("the force recorded nothing"), std::string::npos) << run.err;
+                    EXPECT_EQ(run.err.find("the ZV recorded nothing") == std::string::npos, zvLive) << run.err;
+                }
+            }
+        }
     }
 }
