@@ -176,10 +176,14 @@ constexpr double kNoiseBand = 2.0;
 // than this many sample-to-sample noises: a blow's rise or its last motion
 // lies far beyond, a converter's noise within.
 constexpr double kQuiet = 4.0;
-// The rest is read only from this many samples or more; the power of its
-// noise, which a soft blow is weighed against, from this many more.
+// The rest is read only from this many samples or more; below this many
+// more, the power of its noise, which a soft blow is weighed against, is
+// taken as at least what the channel's own steps show.
 constexpr std::size_t kRestSamples = 4;
 constexpr std::size_t kRestReliable = 32;
+// The shortest pulse a soft blow's power is weighed over: a few samples of
+// noise may stand out together by chance, a blow lasts longer.
+constexpr std::size_t kPulseSamples = 8;
 
 // The values one question about a channel is worked in, kept for the
 // thread: a drive loads four channels a blow over thousands of blows, and
@@ -374,10 +378,16 @@ struct HeldBeyond {
 // The sample-to-sample noise of a curve: the median step between
 // neighbours (a blow's steps are few beside its rest), at least one step
 // of its coding. A curve that holds one value over most of its samples (a
-// cable cut to zeros, a converter at rest that does not flicker) has no
-// step there: its noise is then what its other steps show, the least
-// quarter of them (the steps of a smooth blow are small near its top, a
-// noise's are not).
+// cable cut to zeros, a converter at rest that does not flicker, a
+// noise-free record) has no step there, and the steps it does make are
+// either noise somewhere at rest or its pulse. Noise turns back from one
+// sample to the next; a pulse keeps its direction over its rise and its
+// fall, however few levels it passes. So the noise is read from the steps
+// that turn back, the least quarter of them, and where fewer than a
+// spike's two do so the rest held its value: its noise is then its
+// coding's step, never the pulse's own steps.
+constexpr std::size_t kSpikeTurns = 2;
+
 double StepNoise(std::span<const float> samples, double step)
 {
     const std::size_t count = samples.empty() ? 0 : samples.size() - 1;
@@ -387,13 +397,20 @@ double StepNoise(std::span<const float> samples, double step)
     const double median = QuantileOf(steps, 0.5);
     if (median > 0.0)
         return std::max(step, median);
-    // The steps that move, in any order: only their quantile is asked.
-    std::size_t moves = 0;
-    for (const double d : steps) {
-        if (d > 0.0)
-            steps[moves++] = d;
+    // The steps that turn back, in any order: only their quantile is asked.
+    std::size_t turns = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double d = static_cast<double>(samples[i + 1]) - static_cast<double>(samples[i]);
+        const double before = i > 0 ? static_cast<double>(samples[i]) - static_cast<double>(samples[i - 1]) : 0.0;
+        const double after = i + 2 < samples.size()
+                                 ? static_cast<double>(samples[i + 2]) - static_cast<double>(samples[i + 1])
+                                 : 0.0;
+        if (d * before < 0.0 || d * after < 0.0)
+            steps[turns++] = std::fabs(d);
     }
-    return std::max(step, QuantileOf(steps.first(moves), 0.25));
+    if (turns <= kSpikeTurns)
+        return step;
+    return std::max(step, QuantileOf(steps.first(turns), 0.25));
 }
 
 // The median of a stretch, and whether the stretch is at rest around it.
@@ -403,21 +420,21 @@ struct Stretch {
     bool quiet = false;
 };
 
-Stretch StretchOf(std::span<const float> samples, double noise)
+// `spikes` of the widest deviations are left out of whether the stretch is
+// quiet: a spike is neither a blow nor the motion of a pile.
+Stretch StretchOf(std::span<const float> samples, double noise, std::size_t spikes = 0)
 {
     Stretch s;
     if (samples.empty())
         return s;
     s.level = MedianOf(samples);
     const std::span<double> deviations = ScratchOf(samples.size());
-    double widest = 0.0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double d = std::fabs(static_cast<double>(samples[i]) - s.level);
-        deviations[i] = d;
-        widest = std::max(widest, d);
-    }
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        deviations[i] = std::fabs(static_cast<double>(samples[i]) - s.level);
     s.spread = QuantileOf(deviations, kRestQuantile);
-    s.quiet = widest <= kQuiet * noise;
+    const std::size_t widest = samples.size() - 1 - std::min(spikes, samples.size() - 1);
+    std::nth_element(deviations.begin(), deviations.begin() + static_cast<std::ptrdiff_t>(widest), deviations.end());
+    s.quiet = deviations[widest] <= kQuiet * noise;
     return s;
 }
 
@@ -425,6 +442,13 @@ std::span<const float> TailOf(std::span<const float> samples)
 {
     const std::size_t n = samples.size();
     return samples.last(std::min(n, std::max(kRestSamples, n / kTailShare)));
+}
+
+// The record's end, and whether the pile came to rest there: a spike of
+// fewer than kHeldSamples samples on it does not make it move.
+Stretch TailStretchOf(std::span<const float> samples, double noise)
+{
+    return StretchOf(TailOf(samples), noise, kHeldSamples - 1);
 }
 
 } // namespace
@@ -462,7 +486,7 @@ ChannelLook LookAt(std::span<const float> samples)
     // starts at rest, else its last ones where the pile came to rest (a
     // record begun with the blow holds its pulse in its first samples).
     const Stretch lead = StretchOf(samples.first(std::min(kLeadSamples, samples.size())), look.noise);
-    const Stretch tail = lead.quiet ? lead : StretchOf(TailOf(samples), look.noise);
+    const Stretch tail = lead.quiet ? lead : TailStretchOf(samples, look.noise);
     look.zero = lead.quiet || tail.quiet ? tail.level : MedianOf(samples);
     if (samples.size() < kHeldSamples || !(look.noise > 0.0))
         return look;
@@ -481,11 +505,6 @@ ChannelLook LookAt(std::span<const float> samples)
     const std::size_t onset = beyond.First(samples, held);
     const std::size_t last = beyond.Last(samples, onset, held);
     look.end = static_cast<int>(std::min(samples.size(), last + kHeldSamples));
-    // An excursion that holds one level throughout (a jump to an offset,
-    // or, seen from the level it jumped to, the stretch before the jump) is
-    // no blow: a blow moves.
-    const auto [low, high] = RangeOf(samples.subspan(onset, static_cast<std::size_t>(look.end) - onset));
-    look.holdsLevel = static_cast<double>(high) - static_cast<double>(low) <= kNoiseBand * look.noise;
     // Its rise begins where it left the noise around the zero line, before
     // it reached a tenth of the excursion.
     const double band = kNoiseBand * look.noise;
@@ -493,6 +512,13 @@ ChannelLook LookAt(std::span<const float> samples)
     while (departure > 0 && std::fabs(static_cast<double>(samples[departure - 1]) - look.zero) > band)
         --departure;
     look.departure = static_cast<int>(departure);
+    // An excursion that holds one level throughout and never comes back (a
+    // jump to an offset, or, seen from the level it jumped to, the stretch
+    // before the jump) is no blow: a blow moves. A pulse with a flat top
+    // that leaves its rest and returns to it within the record moved twice.
+    const auto [low, high] = RangeOf(samples.subspan(onset, static_cast<std::size_t>(look.end) - onset));
+    const bool flat = static_cast<double>(high) - static_cast<double>(low) <= band;
+    look.holdsLevel = flat && (departure == 0 || static_cast<std::size_t>(look.end) == samples.size());
     return look;
 }
 
@@ -540,20 +566,25 @@ double OffBoth(float x, double zero, double level)
     return std::min(std::fabs(v - zero), std::fabs(v - level));
 }
 
-// The mean and variance of the squares of the distances, the largest
-// `dropped` left out (a spike is no blow, nor a spike at rest its noise).
+// The mean and variance of the squares of the distances of a rest's
+// samples (those before the impact and those of the end), the largest
+// `dropped` left out (a spike at rest is not its noise).
 struct Power {
     double mean = 0.0;
     double variance = 0.0;
     std::size_t count = 0;
 };
 
-Power PowerOf(std::span<const float> samples, double zero, double level, std::size_t dropped)
+Power PowerOf(std::span<const float> before, std::span<const float> end, double zero, double level,
+              std::size_t dropped)
 {
-    const std::span<double> squares = ScratchOf(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double d = OffBoth(samples[i], zero, level);
-        squares[i] = d * d;
+    const std::span<double> squares = ScratchOf(before.size() + end.size());
+    std::size_t at = 0;
+    for (const std::span<const float> part : {before, end}) {
+        for (const float x : part) {
+            const double d = OffBoth(x, zero, level);
+            squares[at++] = d * d;
+        }
     }
     Power p;
     if (squares.size() <= dropped)
@@ -570,6 +601,49 @@ Power PowerOf(std::span<const float> samples, double zero, double level, std::si
         spread += (squares[i] - p.mean) * (squares[i] - p.mean);
     p.variance = kept > 1 ? spread / static_cast<double>(kept - 1) : 0.0;
     return p;
+}
+
+// Whether the power of a channel's own pulse, from the impact over as many
+// samples as it lasts, stands kStandsOut standard errors above the rest's:
+// each length from kPulseSamples on is weighed, the largest kHeldSamples - 1
+// squares left out (a spike is no blow). `variance` is that of the rest's
+// squares.
+bool PulseStandsOut(std::span<const float> pulse, double zero, double level, const Power& quiet, double variance)
+{
+    constexpr std::size_t kSpike = kHeldSamples - 1;
+    static_assert(kSpike == 2);
+    std::array<std::size_t, kSpike> spike{pulse.size(), pulse.size()};
+    std::array<double, kSpike> spikeSquare{-1.0, -1.0};
+    const std::span<double> squares = ScratchOf(pulse.size());
+    for (std::size_t i = 0; i < pulse.size(); ++i) {
+        const double d = OffBoth(pulse[i], zero, level);
+        squares[i] = d * d;
+        if (squares[i] > spikeSquare[1]) {
+            const bool first = squares[i] > spikeSquare[0];
+            spike[1] = first ? spike[0] : i;
+            spikeSquare[1] = first ? spikeSquare[0] : squares[i];
+            if (first) {
+                spike[0] = i;
+                spikeSquare[0] = squares[i];
+            }
+        }
+    }
+    const double restShare = 1.0 / static_cast<double>(quiet.count);
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < pulse.size(); ++i) {
+        if (i == spike[0] || i == spike[1])
+            continue;
+        sum += squares[i];
+        ++count;
+        if (count < kPulseSamples)
+            continue;
+        const double k = static_cast<double>(count);
+        const double excess = sum / k - quiet.mean;
+        if (excess > 0.0 && excess * excess > kStandsOut * kStandsOut * variance * (1.0 / k + restShare))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -602,7 +676,7 @@ bool MeasuredTheBlow(std::span<const float> samples, const ChannelLook& look, Re
     // rest does.
     std::span<const float> rest;
     Stretch still{level, 0.0, false};
-    const Stretch tail = from < kRestReliable ? StretchOf(TailOf(samples), look.noise) : Stretch{};
+    const Stretch tail = from < kRestReliable ? TailStretchOf(samples, look.noise) : Stretch{};
     if (from >= kRestReliable || (!tail.quiet && from >= kRestSamples)) {
         rest = samples.first(from);
         still = StretchOf(rest, look.noise);
@@ -644,22 +718,32 @@ bool MeasuredTheBlow(std::span<const float> samples, const ChannelLook& look, Re
     }
 
     // A soft blow in wide noise may leave the band on no three samples in
-    // a row, yet its pulse stands out of the noise by its power over the
-    // whole blow, as the rest's samples tell that noise.
-    if (rest.size() < kRestReliable)
+    // a row, yet its own pulse stands out of the noise by its power, as
+    // whatever rest the record tells shows that noise: the samples before
+    // the impact, however few, and the end past the blow where the pile
+    // came to rest (a spike on it left out) at the rest's level.
+    const std::size_t blowEnd = blow.end > blow.impact ? std::min(n, static_cast<std::size_t>(blow.end)) : from;
+    const std::size_t endFrom = std::max({n - TailOf(samples).size(), blowEnd, from + kPulseSamples});
+    std::span<const float> end = samples.subspan(std::min(n, endFrom));
+    if (end.size() < kRestSamples) {
+        end = {};
+    } else {
+        const Stretch endStill = StretchOf(end, look.noise, kHeldSamples - 1);
+        if (!endStill.quiet || std::fabs(endStill.level - zero) > kQuiet * noise)
+            end = {};
+    }
+    const std::span<const float> before = samples.first(from);
+    const std::size_t restCount = before.size() + end.size();
+    const std::size_t to = end.empty() ? n : endFrom;
+    if (restCount < kRestSamples || to < from + kPulseSamples)
         return false;
-    const std::size_t to = blow.end > blow.impact ? std::min(n, static_cast<std::size_t>(blow.end)) : n;
-    if (to <= from + kHeldSamples)
-        return false;
-    const Power quiet = PowerOf(rest, zero, level, rest.size() - static_cast<std::size_t>(
-                                                          kRestQuantile * static_cast<double>(rest.size())));
-    const Power pulse = PowerOf(samples.subspan(from, to - from), zero, level, kHeldSamples - 1);
-    // The coding step bounds how still a rest can be.
-    const double step = look.step;
-    const double variance = std::max(quiet.variance, step * step * step * step);
-    const double error = std::sqrt(variance * (1.0 / static_cast<double>(pulse.count)
-                                               + 1.0 / static_cast<double>(quiet.count)));
-    return pulse.mean - quiet.mean > kStandsOut * error;
+    const Power quiet = PowerOf(before, end, zero, level, restCount - static_cast<std::size_t>(
+                                                              kRestQuantile * static_cast<double>(restCount)));
+    // The coding step bounds how still a rest can be, and a rest of few
+    // samples may by chance be stiller than the channel's own steps show.
+    const double least = restCount < kRestReliable ? std::max(look.step, look.noise) : look.step;
+    const double variance = std::max(quiet.variance, least * least * least * least);
+    return PulseStandsOut(samples.subspan(from, to - from), zero, level, quiet, variance);
 }
 
 bool MeasuredTheBlow(std::span<const float> samples, int impact)

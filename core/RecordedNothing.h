@@ -69,11 +69,13 @@ int BlowImpactIndex(std::span<const std::span<const float>> channels);
 // or, where the record begins with the blow, at its end when that is at
 // rest; else only its own steps and coding tell the noise, never samples
 // of the pulse. From the impact on it must leave its noise around one
-// level for longer than a spike, or stand out of it over the whole blow
-// by the statistics of its samples (a soft blow in wide noise). False for
-// no samples and, with no impact, for every channel. Samples that are no
-// finite numbers count as measured: the readers refuse those with their
-// own reason.
+// level for longer than a spike, or its power over its own pulse must
+// stand out of the power of whatever rest the record shows (the samples
+// before the impact, however few, and its end past the blow where that is
+// at rest) by the statistics of its samples (a soft blow in wide noise);
+// a spike counts in neither. False for no samples and, with no impact,
+// for every channel. Samples that are no finite numbers count as
+// measured: the readers refuse those with their own reason.
 bool MeasuredTheBlow(std::span<const float> samples, const ChannelLook& look, RecordBlow blow);
 // The same with the blow's end unknown: the judgement reads to the end of
 // the record.

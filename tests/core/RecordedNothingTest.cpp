@@ -25,12 +25,13 @@ namespace {
 constexpr int kN = 1024;
 constexpr float kDt = 0.05f;
 
-// A half-sine blow from sample start, 80 samples long, of the given peak.
-std::vector<float> Blow(float peak, int start = 150)
+// A half-sine blow from sample start, width samples long, of the given peak.
+std::vector<float> Blow(float peak, int start = 150, int width = 80)
 {
     std::vector<float> x(kN, 0.0f);
-    for (int i = start; i < start + 80 && i < kN; ++i) {
-        const float s = std::sin(std::numbers::pi_v<float> * static_cast<float>(i - start) / 80.0f);
+    for (int i = start; i < start + width && i < kN; ++i) {
+        const float s = std::sin(std::numbers::pi_v<float> * static_cast<float>(i - start)
+                                 / static_cast<float>(width));
         x[static_cast<std::size_t>(i)] = peak * s;
     }
     return x;
@@ -113,18 +114,28 @@ std::vector<float> WithNoise(std::vector<float> x, std::uint32_t seed)
     return x;
 }
 
-std::vector<float> LiveStrain(int impact = kImpact)
+// The same counts as the converter codes them, with no noise: a rest of
+// exactly one value.
+std::vector<float> Coded(std::vector<float> x)
 {
-    return WithNoise(Blow(1500.0f, impact), 3);
+    for (float& v : x)
+        v = std::round(v);
+    return x;
 }
 
-std::vector<float> LiveAcceleration(int impact = kImpact)
+std::vector<float> LiveStrain(int impact = kImpact, bool noisy = true)
+{
+    const std::vector<float> x = Blow(1500.0f, impact);
+    return noisy ? WithNoise(x, 3) : Coded(x);
+}
+
+std::vector<float> LiveAcceleration(int impact = kImpact, bool noisy = true)
 {
     const std::vector<float> v = Blow(6000.0f, impact);
     std::vector<float> a(kN, 0.0f);
     for (std::size_t i = 1; i < a.size(); ++i)
         a[i] = (v[i] - v[i - 1]);
-    return WithNoise(a, 5);
+    return noisy ? WithNoise(a, 5) : Coded(a);
 }
 
 // A blow of two gauges and two accelerometers, each channel as given (null:
@@ -162,16 +173,22 @@ constexpr Slot kSlots[] = {{"e1", true, 0}, {"e2", true, 1}, {"A1", false, 0}, {
 // channels are live: the record says whether it measured the blow, judged
 // on its own noise at rest before the impact the live ones show, or, where
 // the blow strikes within the record's first samples, at rest at its end.
-// The live ones stay measured whatever their partner holds.
+// The live ones stay measured whatever their partner holds, with a count
+// of noise or none (a rest of exactly one value).
 TEST(RecordedNothingTest, EveryShapeInEverySlotIsJudgedByTheBlowItShows)
 {
-    for (const int impact : {kImpact, 0, 1, 2, 3, 12}) {
-        const std::vector<float> strain = LiveStrain(impact);
-        const std::vector<float> accel = LiveAcceleration(impact);
+    std::vector<std::pair<bool, int>> blows;
+    for (const bool noisy : {true, false}) {
+        for (const int impact : {kImpact, 0, 1, 2, 3, 12})
+            blows.emplace_back(noisy, impact);
+    }
+    for (const auto& [noisy, impact] : blows) {
+        const std::vector<float> strain = LiveStrain(impact, noisy);
+        const std::vector<float> accel = LiveAcceleration(impact, noisy);
         for (const channelshapes::Shape& shape : channelshapes::Shapes()) {
             for (const Slot& slot : kSlots) {
                 SCOPED_TRACE(std::string(shape.name) + " as " + slot.name + ", the blow at sample "
-                             + std::to_string(impact));
+                             + std::to_string(impact) + (noisy ? "" : ", no noise"));
                 const std::vector<float>& partner = slot.strain ? strain : accel;
                 const std::vector<float> shaped = shape.make({partner, impact, 1.0f});
                 std::array<const std::vector<float>*, 4> channels = {&strain, &strain, &accel, &accel};
@@ -296,37 +313,145 @@ TEST(RecordedNothingTest, APulseIsLiveWhereverTheRecordBegins)
     }
 }
 
+namespace {
+
+// A pulse with no noise at all, as closed-form waves give it: from a rest
+// of exactly `rest` it rises evenly over `rise` samples by `top`, holds
+// there and falls back as evenly, 80 samples from its first sample off the
+// rest to its last; its first sample off the rest is `at`.
+std::vector<float> FlatTopPulse(float rest, float top, int rise, int at)
+{
+    constexpr int kWidth = 80;
+    std::vector<float> x(kN, rest);
+    for (int k = 0; k < kWidth && at + k < kN; ++k) {
+        const int inward = std::min(k + 1, kWidth - k);
+        x[static_cast<std::size_t>(at + k)] =
+            rest + top * std::min(1.0f, static_cast<float>(inward) / static_cast<float>(rise));
+    }
+    return x;
+}
+
+} // namespace
+
+// A record with no noise (closed-form waves, a simulated blow kept as
+// floats) rests on exactly one value. Its noise is no larger than its
+// coding's step then: a pulse that passes few levels, rising in one, two
+// or four samples onto a flat top, is a blow, struck where it leaves that
+// value, in counts, on a converter's offset or as plain floats, alone (a
+// stored force or ZV) and beside its partner (force = ZV), with or
+// without one spike larger than the pulse near the end. (A record whose
+// first sample is already on the flat top shows no rise: a level left
+// once and never again is a jump.)
+TEST(RecordedNothingTest, ANoiseFreePulseIsLiveHoweverFewLevelsItPasses)
+{
+    struct Coding {
+        const char* name;
+        float rest;
+        float top;
+    };
+    constexpr Coding kCodings[] = {
+        {"counts", 0.0f, 2000.0f}, {"counts on an offset", 2048.0f, -1500.0f}, {"plain floats", 0.0f, 1.46e-3f}};
+    for (const Coding& coding : kCodings) {
+        for (const int rise : {1, 2, 4, 8}) {
+            for (const int at : {kImpact, 12, 3, 1}) {
+                SCOPED_TRACE(std::string(coding.name) + ", rising in " + std::to_string(rise) + " samples at sample "
+                             + std::to_string(at));
+                const std::vector<float> x = FlatTopPulse(coding.rest, coding.top, rise, at);
+                // One spike, larger than the pulse, 20 samples before the end.
+                std::vector<float> spiked = x;
+                spiked[kN - 20] += 2.0f * coding.top;
+                for (const bool withSpike : {false, true}) {
+                    SCOPED_TRACE(withSpike ? "a spike" : "");
+                    const std::vector<float>* judged = withSpike ? &spiked : &x;
+                    EXPECT_FALSE(RecordedNothing(*judged));
+                    const std::span<const float> record[] = {*judged, *judged};
+                    EXPECT_EQ(MeasuredChannels(record), (std::vector<bool>{true, true}));
+                    EXPECT_EQ(BlowImpactIndex(record), at);
+                }
+            }
+        }
+    }
+}
+
 // A soft blow, 60 counts on both gauges, with noise of ±30 counts on e1
-// (on both, in the last column): the blow stands out of that noise over
+// (on both, in the second record): the blow stands out of that noise over
 // its whole pulse though hardly a sample of it does, and e1 is live in
-// every noise draw, wherever the blow strikes. A gauge of that noise alone
-// stays dead in every draw.
+// every noise draw, wherever the blow strikes, with many samples at rest
+// before it or few (0 to 20) and the rest then told by the record's end. A
+// gauge of that noise alone stays dead in every draw. One spike of 150
+// counts anywhere (at rest before the impact, on the pulse, 20 samples
+// before the record's end) changes no verdict.
 TEST(RecordedNothingTest, ASoftBlowInWideNoiseIsLiveAndTheNoiseAloneIsNot)
 {
-    for (const int impact : {kImpact, 0, 2, 12}) {
+    for (const int impact : {kImpact, 0, 2, 4, 8, 12, 20}) {
         const std::vector<float> accel = LiveAcceleration(impact);
         const std::vector<float> soft = WithNoise(Blow(60.0f, impact), 7);
-        for (std::uint32_t draw = 1; draw <= 12; ++draw) {
-            SCOPED_TRACE("the blow at sample " + std::to_string(impact) + ", noise draw " + std::to_string(draw));
-            channelshapes::Noise noise(draw * 7919u);
-            std::vector<float> noisy = Blow(60.0f, impact);
-            std::vector<float> noiseAlone(kN);
-            std::vector<float> otherNoisy = Blow(60.0f, impact);
-            for (std::size_t i = 0; i < noisy.size(); ++i) {
-                noisy[i] = std::round(noisy[i]) + static_cast<float>(noise.Next(-30, 30, false));
-                noiseAlone[i] = static_cast<float>(noise.Next(-30, 30, false));
-                otherNoisy[i] = std::round(otherNoisy[i]) + static_cast<float>(noise.Next(-30, 30, false));
+        // Where the spike lies (-1: none).
+        const std::pair<const char*, int> spikes[] = {{"no spike", -1},
+                                                      {"a spike 20 samples before the end", kN - 20},
+                                                      {"a spike at rest before the impact", impact >= 2 ? impact / 2 : -1},
+                                                      {"a spike on the pulse", impact + 40}};
+        for (const auto& [spikeName, at] : spikes) {
+            for (std::uint32_t draw = 1; draw <= 20; ++draw) {
+                SCOPED_TRACE("the blow at sample " + std::to_string(impact) + ", " + spikeName + ", noise draw "
+                             + std::to_string(draw));
+                channelshapes::Noise noise(draw * 7919u);
+                std::vector<float> noisy = Blow(60.0f, impact);
+                std::vector<float> noiseAlone(kN);
+                std::vector<float> otherNoisy = Blow(60.0f, impact);
+                for (std::size_t i = 0; i < noisy.size(); ++i) {
+                    noisy[i] = std::round(noisy[i]) + static_cast<float>(noise.Next(-30, 30, false));
+                    noiseAlone[i] = static_cast<float>(noise.Next(-30, 30, false));
+                    otherNoisy[i] = std::round(otherNoisy[i]) + static_cast<float>(noise.Next(-30, 30, false));
+                }
+                if (at >= 0) {
+                    for (std::vector<float>* x : {&noisy, &noiseAlone, &otherNoisy})
+                        (*x)[static_cast<std::size_t>(at)] += 150.0f;
+                }
+                const TwoPairBlow one(&noisy, &soft, &accel, &accel);
+                EXPECT_TRUE(one.record->GetStrainChannel(0)->IsMeasured());
+                EXPECT_TRUE(one.record->GetStrainChannel(1)->IsMeasured());
+                const TwoPairBlow both(&noisy, &otherNoisy, &accel, &accel);
+                EXPECT_TRUE(both.record->GetStrainChannel(0)->IsMeasured());
+                EXPECT_TRUE(both.record->GetStrainChannel(1)->IsMeasured());
+                const TwoPairBlow dead(&noiseAlone, &soft, &accel, &accel);
+                EXPECT_TRUE(dead.record->GetStrainChannel(0)->RecordedNothing());
+                EXPECT_TRUE(dead.record->GetStrainChannel(1)->IsMeasured());
             }
-            const TwoPairBlow one(&noisy, &soft, &accel, &accel);
-            EXPECT_TRUE(one.record->GetStrainChannel(0)->IsMeasured());
-            EXPECT_TRUE(one.record->GetStrainChannel(1)->IsMeasured());
-            const TwoPairBlow both(&noisy, &otherNoisy, &accel, &accel);
-            EXPECT_TRUE(both.record->GetStrainChannel(0)->IsMeasured());
-            EXPECT_TRUE(both.record->GetStrainChannel(1)->IsMeasured());
-            const TwoPairBlow dead(&noiseAlone, &soft, &accel, &accel);
-            EXPECT_TRUE(dead.record->GetStrainChannel(0)->RecordedNothing());
-            EXPECT_TRUE(dead.record->GetStrainChannel(1)->IsMeasured());
         }
+    }
+}
+
+// A soft gauge's power is weighed over its own pulse, not over the blow of
+// a partner that moves far longer: 30 counts at its peak over 80 samples
+// in ±30 counts of noise stand about 11 standard errors of that noise's
+// power above the rest (a mean square of 30² / 2 = 450 over the pulse, the
+// noise's squares spread by about 270: 270 × √(1/80 + 1/160) ≈ 37), beside
+// an accelerometer whose blow lasts 600 samples, with 100 samples before
+// the impact. The same noise alone stays dead.
+TEST(RecordedNothingTest, ASoftGaugeIsWeighedOverItsOwnPulse)
+{
+    constexpr int kImpactAfter = 100;
+    std::vector<float> longBlow = Blow(6000.0f, kImpactAfter, 600);
+    std::vector<float> accel(kN, 0.0f);
+    for (std::size_t i = 1; i < accel.size(); ++i)
+        accel[i] = longBlow[i] - longBlow[i - 1];
+    accel = WithNoise(accel, 5);
+    const std::vector<float> strain = LiveStrain(kImpactAfter);
+    for (std::uint32_t draw = 1; draw <= 3; ++draw) {
+        SCOPED_TRACE("noise draw " + std::to_string(draw));
+        channelshapes::Noise noise(draw * 104729u);
+        std::vector<float> soft = Blow(30.0f, kImpactAfter);
+        std::vector<float> noiseAlone(kN);
+        for (std::size_t i = 0; i < soft.size(); ++i) {
+            soft[i] = std::round(soft[i]) + static_cast<float>(noise.Next(-30, 30, false));
+            noiseAlone[i] = static_cast<float>(noise.Next(-30, 30, false));
+        }
+        const TwoPairBlow blow(&soft, &noiseAlone, &accel, &accel);
+        EXPECT_TRUE(blow.record->GetStrainChannel(0)->IsMeasured());
+        EXPECT_TRUE(blow.record->GetStrainChannel(1)->RecordedNothing());
+        const TwoPairBlow withLive(&soft, &strain, &accel, &accel);
+        EXPECT_TRUE(withLive.record->GetStrainChannel(0)->IsMeasured());
     }
 }
 

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -322,4 +324,57 @@ TEST_F(ChannelJudgementTableTest, ANumberedFileIsJudgedOnItsCounts)
     }
     const auto original = Open(Sample("P07-20.000"));
     EXPECT_TRUE(original->GetBlowRecord().GetStrainChannel(0)->IsMeasured());
+}
+
+namespace {
+
+// The 1,024 counts of a .000 record's force block.
+std::vector<int> ForceCounts(const std::string& text)
+{
+    const std::size_t marker = text.find("FOR:");
+    EXPECT_NE(marker, std::string::npos);
+    std::istringstream block(text.substr(text.find('\n', marker) + 1));
+    std::vector<int> counts(1024);
+    for (int& c : counts)
+        block >> c;
+    return counts;
+}
+
+} // namespace
+
+// A soft force in a .000 record, 30 counts at its peak in noise of ±30
+// counts, its velocity at full strength, 156 samples before the impact:
+// its power over its own pulse stands far above the rest's (a mean square
+// of about 30² / 2 over the pulse against noise whose squares spread by
+// about 270), yet it was weighed over the span of the velocity's far
+// longer blow and "the force channels e1 and e2 recorded nothing". It is
+// live in every draw; the same noise alone is not.
+TEST_F(ChannelJudgementTableTest, ASoftForceOfANumberedFileIsWeighedOverItsOwnPulse)
+{
+    const Bytes source = ReadBytes(Sample("P07-20.000"));
+    const std::string text(source.begin(), source.end());
+    const std::vector<int> full = ForceCounts(text);
+    const int peak = *std::max_element(full.begin(), full.end());
+    ASSERT_GT(peak, 1000);
+    ASSERT_EQ(std::find_if(full.begin(), full.end(), [](int c) { return c != 0; }) - full.begin(), 156);
+    for (std::uint32_t draw = 1; draw <= 3; ++draw) {
+        SCOPED_TRACE("noise draw " + std::to_string(draw));
+        channelshapes::Noise noise(draw * 31337u);
+        std::vector<int> soft(full.size());
+        std::vector<int> alone(full.size());
+        for (std::size_t i = 0; i < soft.size(); ++i) {
+            soft[i] = static_cast<int>(std::lround(30.0 * full[i] / peak)) + noise.Next(-30, 30, false);
+            alone[i] = noise.Next(-30, 30, false);
+        }
+        for (const auto& [name, counts, live] :
+             {std::tuple{"soft", soft, true}, std::tuple{"noise alone", alone, false}}) {
+            SCOPED_TRACE(name);
+            const std::string path = folder / (std::string("soft-") + std::to_string(draw) + ".000");
+            const std::string changed = WithForceCounts(text, counts);
+            WriteBytes(path, Bytes(changed.begin(), changed.end()));
+            const auto frame = Open(path);
+            EXPECT_EQ(frame->GetBlowRecord().GetStrainChannel(0)->IsMeasured(), live);
+            EXPECT_TRUE(frame->GetBlowRecord().GetAccelChannel(0)->IsMeasured());
+        }
+    }
 }

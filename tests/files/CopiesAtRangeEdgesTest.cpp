@@ -108,7 +108,7 @@ int KeptSamples(const std::string& ext, int n)
 
 // A .VMD3 record of one blow: samples at intervalUs, a pile of length
 // below the gauges at c_L = 3.9 km/s, dated 2023.
-void WriteBlow(const std::string& path, int samples, int intervalUs, float length)
+void WriteBlow(const std::string& path, int samples, int intervalUs, float length, bool noiseOnly = false)
 {
     vmdfix::Layout layout;
     layout.magic = "QTVPDA5FX";
@@ -136,16 +136,20 @@ void WriteBlow(const std::string& path, int samples, int intervalUs, float lengt
     img.PutF32(h + vmdfix::kDims, 600.0f);
     img.PutI32(h + vmdfix::kInterval, intervalUs);
     // A blow: a half-sine over the first quarter of the record, the pile
-    // at rest after it (500 m/s², 100 µε at the peak).
+    // at rest after it (500 m/s², 100 µε at the peak). Noise only: the
+    // accelerometers hold electrical noise of 2 to 5 m/s² either way and
+    // the gauges zeros.
     const std::size_t n = static_cast<std::size_t>(samples);
     const std::size_t quarter = n / 4;
+    constexpr double kNoise[] = {3.0, -4.0, 2.0, -5.0, 4.0, -2.0, 5.0, -3.0};
     for (std::size_t c = 0; c < 8; ++c) {
         for (std::size_t i = 0; i < n; ++i) {
             const double pulse = i < quarter ? std::sin(3.141592653589793 * static_cast<double>(i)
                                                         / static_cast<double>(quarter))
                                              : 0.0;
+            const double accel = noiseOnly ? kNoise[(i + c) % std::size(kNoise)] : 500.0 * pulse;
             img.PutF32(h + vmdfix::kHeaderSize + (c * n + i) * 4,
-                       static_cast<float>(c < 4 ? 500.0 * pulse : 1e-4 * pulse));
+                       static_cast<float>(c < 4 ? accel : noiseOnly ? 0.0 : 1e-4 * pulse));
         }
     }
     vmdfix::WriteFile(path, img.bytes);
@@ -381,14 +385,14 @@ TEST_F(CopiesAtRangeEdgesTest, EveryFormatKeepsTheIntervalToTheNearestMicrosecon
     }
 }
 
-// A blow so short that none of its channels counts as having measured it
-// (16 samples, 3.2 ms) opens, but a copy of it would hold zeros only, which
-// every reader refuses as no blow: no format writes it, and the file of
-// that name stays.
+// A record none of whose channels measured a blow (its accelerometers
+// noise only, its gauges zeros; 16 samples, 3.2 ms) opens, but a copy of
+// it would hold zeros only, which every reader refuses as no blow: no
+// format writes it, and the file of that name stays.
 TEST_F(CopiesAtRangeEdgesTest, ABlowNoChannelMeasuredIsCopiedByNoFormat)
 {
     const std::string path = folder / "short.VMD3";
-    WriteBlow(path, 16, 200, 3.0f);
+    WriteBlow(path, 16, 200, 3.0f, true);
     const auto record = Open(path);
     ASSERT_NE(record, nullptr);
     for (const std::string& ext : SaveAsChoice::Extensions()) {

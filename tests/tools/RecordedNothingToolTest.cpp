@@ -6,9 +6,12 @@
 // the tool: a blow of which no channel of a kind recorded anything has no
 // CASE value and no fit, and one dead channel of two leaves the blow of the
 // live one, as a channel marked absent (sensitivity 0) does.
+#include "ChannelShapes.h"
 #include "DocxContents.h"
+#include "DrivingSample.h"
 #include "FileBytes.h"
 #include "QueryToolRun.h"
+#include "SimulatedBlow.h"
 #include "TestPaths.h"
 #include "VmdxSampleLayout.h"
 
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -304,5 +308,140 @@ TEST_F(RecordedNothingToolTest, NoChannelOfTheSampleRecordsRecordedNothing)
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_NE(run.out.find("\"recorded_nothing\": false"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("\"recorded_nothing\": true"), std::string::npos) << run.out;
+    }
+}
+
+// A force and a ZV with no noise (closed-form waves: every sample at rest
+// exactly 0) were called dead when the pulse passed few levels: "the force
+// and the ZV recorded nothing" for a pulse rising in 1, 2 or 4 samples, as
+// its own steps were taken for its noise. They are a blow, and give the
+// closed form's values.
+//
+// The pile: L = 20 m, c = 4 km/s, rho = 2048 kg/m³, A = 0.125 m², so
+// Z = rho c A = 2048 × 4000 × 0.125 = 1,024,000 kg/s = 1024 kN·s/m and
+// 2L/c = 10 ms. The blow: force = ZV, a pulse of 2,000 kN from 5 ms
+// (sample 40 at 0.125 ms), rising evenly over r samples, holding and
+// falling as evenly, 32 samples (4 ms) from its first sample to its last,
+// a free pulse: nothing comes back within the record. t1 is the end of the
+// rise, sample 40 + r − 1; at t2 = t1 + 10 ms the pulse has passed, so
+// F2 = ZV2 = 0 and RSP = (1 − Jc)/2 (F1 + ZV1) + (1 + Jc)/2 (F2 − ZV2)
+// = 0.7 × 2000 = 1400 kN with Jc = 0.3, as is every RSP with t1 on the
+// flat top (RMX). FMX = 2000 kN, VMX = 2000 / 1024 = 1.953125 m/s.
+TEST_F(RecordedNothingToolTest, ANoiseFreePulseGivesTheClosedFormsValues)
+{
+    constexpr int kSamples = 1024;
+    constexpr int kStart = 40;
+    constexpr int kWidth = 32;
+    for (const int rise : {1, 2, 4, 8}) {
+        SCOPED_TRACE("rising in " + std::to_string(rise) + " samples");
+        const std::string path = folder + "/pulse-" + std::to_string(rise) + ".csv";
+        std::ofstream out(path);
+        out << "time_ms,force_kN,zv_kN\n";
+        for (int i = 0; i < kSamples; ++i) {
+            double value = 0.0;
+            if (i >= kStart && i < kStart + kWidth) {
+                const int inward = std::min(i - kStart + 1, kStart + kWidth - i);
+                value = 2000.0 * std::min(1.0, static_cast<double>(inward) / rise);
+            }
+            char row[64];
+            std::snprintf(row, sizeof row, "%.3f,%.3f,%.3f\n", 0.125 * i, value, value);
+            out << row;
+        }
+        out.close();
+        const ToolRun run = RunQueryTool({"case", "--csv", QString::fromStdString(path), "--length", "20",
+                                          "--wave-speed", "4", "--material-wave-speed", "4", "--density", "2048",
+                                          "--area", "0.125", "--jc", "0.3"},
+                                         dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_DOUBLE_EQ(Number(run.out, "t1"), 0.125 * (kStart + rise - 1)) << run.out;
+        EXPECT_NEAR(Number(run.out, "RSP"), 1400.0, 1e-3) << run.out;
+        EXPECT_NEAR(Number(run.out, "RMX"), 1400.0, 1e-3) << run.out;
+        EXPECT_NEAR(Number(run.out, "FMX"), 2000.0, 1e-3) << run.out;
+        EXPECT_NEAR(Number(run.out, "VMX"), 1.953125, 1e-6) << run.out;
+    }
+}
+
+// The force and ZV of the sample pile's last blow (the project's pile
+// simulator, the ram landing 12 samples into a record of 1,024 at 50 µs),
+// as a CSV holds them: the record begun 12, 3 or 0 samples before the rise
+// or 10, 30 or 60 % into the force pulse; the values as simulated, coded
+// in whole counts of a 12-bit converter over the blow's range, or with
+// noise of ±3 or ±30 counts; with and without a spike of 150 counts 20
+// samples before the end. Both columns measured the blow: neither is said
+// to have recorded nothing. A ZV column of the converter's noise alone (its
+// zeros where there is none) recorded nothing, and says so.
+TEST_F(RecordedNothingToolTest, ASimulatedBlowsCsvColumnsAreJudgedByWhatTheyHold)
+{
+    using namespace DrivingSample;
+    constexpr int kN = 1024;
+    constexpr float kDt = 0.05f;
+    const Blow blow = MakeBlows().back();
+    SimulatedBlow whole;
+    ASSERT_TRUE(whole.Simulate(blow, kN, kDt, 12 * kDt));
+    const int rise = static_cast<int>(std::find_if(whole.force.begin(), whole.force.end(),
+                                                   [](float f) { return f > 0.0f; })
+                                      - whole.force.begin());
+    const auto peak = std::max_element(whole.force.begin(), whole.force.end());
+    const int pulse = static_cast<int>(std::find_if(peak, whole.force.end(),
+                                                    [top = *peak](float f) { return f < top / 10.0f; })
+                                       - whole.force.begin())
+                      - rise;
+    ASSERT_GE(rise, 12);
+    // Z = rho c A in kN·s/m.
+    const double z = kDensity * kWaveSpeed * kArea;
+    const struct {
+        const char* name;
+        int before;
+        int percentInto;
+    } starts[] = {{"12 samples before the rise", 12, 0}, {"3 before", 3, 0}, {"at the rise", 0, 0},
+                  {"10 % into the pulse", 0, 10},       {"30 %", 0, 30},    {"60 %", 0, 60}};
+    const struct {
+        const char* name;
+        bool coded;
+        int counts;
+    } noises[] = {{"as simulated", false, 0}, {"coded", true, 0}, {"±3 counts", true, 3}, {"±30 counts", true, 30}};
+    const QStringList pile = {"--length", "19", "--wave-speed", "4", "--material-wave-speed", "4", "--density",
+                              "2450", "--area", QString::number(static_cast<double>(kArea)), "--jc", "0.5"};
+    std::uint32_t seed = 0;
+    for (const auto& start : starts) {
+        const int cut = rise - start.before + pulse * start.percentInto / 100;
+        SimulatedBlow simulated;
+        ASSERT_TRUE(simulated.Simulate(blow, kN + cut, kDt, 12 * kDt));
+        std::vector<double> force(simulated.force.begin() + cut, simulated.force.end());
+        std::vector<double> zv(simulated.velocity.begin() + cut, simulated.velocity.end());
+        for (double& v : zv)
+            v *= z;
+        const double forceCount = *std::max_element(force.begin(), force.end()) / 1500.0;
+        const double zvCount = *std::max_element(zv.begin(), zv.end()) / 1500.0;
+        for (const auto& noise : noises) {
+            for (const bool spike : {false, true}) {
+                for (const bool zvLive : {true, false}) {
+                    SCOPED_TRACE(std::string(start.name) + ", " + noise.name + (spike ? ", a spike" : "")
+                                 + (zvLive ? "" : ", the ZV noise alone"));
+                    channelshapes::Noise draws(++seed);
+                    const auto recorded = [&](double value, double count, int i) {
+                        if (noise.coded)
+                            value = std::round(value / count) * count;
+                        value += draws.Next(-noise.counts, noise.counts, false) * count;
+                        return i == kN - 20 && spike ? value + 150.0 * count : value;
+                    };
+                    const std::string path = folder + "/blow-" + std::to_string(seed) + ".csv";
+                    std::ofstream out(path);
+                    out << "time_ms,force_kN,zv_kN\n";
+                    for (int i = 0; i < kN; ++i) {
+                        const auto k = static_cast<std::size_t>(i);
+                        char row[96];
+                        std::snprintf(row, sizeof row, "%.2f,%.4f,%.4f\n", 0.05 * i, recorded(force[k], forceCount, i),
+                                      recorded(zvLive ? zv[k] : 0.0, zvCount, i));
+                        out << row;
+                    }
+                    out.close();
+                    const ToolRun run = RunQueryTool(QStringList{"case", "--csv", QString::fromStdString(path)} + pile,
+                                                     dir.path());
+                    EXPECT_EQ(run.err.find("the force recorded nothing"), std::string::npos) << run.err;
+                    EXPECT_EQ(run.err.find("the ZV recorded nothing") == std::string::npos, zvLive) << run.err;
+                }
+            }
+        }
     }
 }
