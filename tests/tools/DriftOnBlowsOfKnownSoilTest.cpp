@@ -413,6 +413,7 @@ TEST(DriftOnBlowsOfKnownSoilTest, TheCorrectionRemovesDriftNotMotion)
     const std::string path = folder.filePath("row.VMD").toStdString();
     const std::string endsBeforeRest = "The record may end before the pile came to rest: its velocity is worked as "
                                        "measured, without a drift correction.";
+    const std::string unplaced = "The record's end shows an accelerometer offset it cannot place in the impact: ";
     for (const Pile& pile : kPiles) {
         SCOPED_TRACE(std::string(pile.id) + ", " + pile.kind);
         const KnownBlow k = SimulateBlow(pile.id, pile.recordStep, pile.samples);
@@ -432,9 +433,15 @@ TEST(DriftOnBlowsOfKnownSoilTest, TheCorrectionRemovesDriftNotMotion)
                                          std::to_string(size * 100.0) + " %");
                             WriteRecord(k, accel, {noise, start, size, glitch}, path);
                             const Worked row = Open(path, impact.first);
+                            // A pile still moving: never corrected, and the note
+                            // names the motion, or the offset the meter did take
+                            // where its line is what the end shows (the end
+                            // cannot tell it from the motion, and says so).
                             if (!atRest) {
                                 EXPECT_FALSE(row.corrected);
-                                EXPECT_NE(row.text.find(endsBeforeRest), std::string::npos) << row.text;
+                                EXPECT_TRUE(row.text.find(endsBeforeRest) != std::string::npos ||
+                                            row.text.find(unplaced) != std::string::npos)
+                                    << row.text;
                                 continue;
                             }
                             // A glitch on the second accelerometer leaves the first
@@ -448,7 +455,18 @@ TEST(DriftOnBlowsOfKnownSoilTest, TheCorrectionRemovesDriftNotMotion)
                                 EXPECT_FALSE(row.notice.mayEndBeforeRest) << row.text;
                             }
                             if (row.notice.mayEndBeforeRest) {
-                                EXPECT_NE(row.text.find(endsBeforeRest), std::string::npos) << row.text;
+                                // The pile is at rest: the note names the offset
+                                // its end could not place, never a pile still
+                                // moving, and where one accelerometer was
+                                // corrected and the other not, which was which.
+                                EXPECT_EQ(row.text.find("may end before the pile came to rest"), std::string::npos)
+                                    << row.text;
+                                EXPECT_NE(row.text.find(unplaced), std::string::npos) << row.text;
+                                if (row.firstCorrected) {
+                                    EXPECT_NE(row.text.find(unplaced + "the velocity of A2 is worked as measured"),
+                                              std::string::npos)
+                                        << row.text;
+                                }
                                 continue;
                             }
                             EXPECT_TRUE(row.corrected);
