@@ -209,9 +209,11 @@ CBaselineTool::TailDrift CBaselineTool::FindTailDrift(const float* x, int count,
     // else the line is no offset but the pile's own motion (a steady motion
     // crosses 0 far away, a pile still slowing after the record's end), or
     // an offset the end cannot tell from such a motion: nothing is taken
-    // off. A line through the record from about the impact on is an offset
-    // all the same, only one the end cannot place in the rise: the pile
-    // whose end shows it is at rest.
+    // off. A sloped line that crosses 0 from about the impact to the end is
+    // an offset's mark all the same, only one the end cannot place in the
+    // rise (a pile still moving with an offset shows such a line too: the
+    // end tells the offset, not the motion); one that crosses far before
+    // the impact or after the end is a steady or slowing motion.
     const double zero = static_cast<double>(last) - line.alpha / line.slope;
     const double tolerance = std::max(2.0, kShiftToleranceMs * samplesPerMs);
     const double pulse = static_cast<double>(impact.end - impact.first + 1);

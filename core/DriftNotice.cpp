@@ -193,8 +193,8 @@ std::string DriftNoticeText(const DriftNotice& notice, bool chinese)
         const std::string offset = named ? (chinese ? names + " 的零点偏移" : "an offset of " + names)
                                          : (chinese ? "加速度计的零点偏移" : "an accelerometer offset");
         corrected = chinese ? "速度漂移修正自冲击起扣除了" + offset + "：在 2L/c 处使 ZV 改变了 " + figures + "。"
-                            : "The velocity drift correction took off " + offset + " from the impact on: it moved ZV by " +
-                                  figures + " by 2L/c.";
+                            : "The velocity drift correction took off " + offset +
+                                  " from the impact on: it moved ZV by " + figures + " by 2L/c.";
     }
     return Joined(uncorrected, corrected, chinese);
 }
@@ -212,7 +212,8 @@ std::string DriftSetNote(float dfn, const DriftNotice& notice, bool lastSample, 
     const bool corrected = std::fabs(setMoved) >= 0.005f;
     if (IsNoSet(dfn)) {
         if (notice.mayEndBeforeRest)
-            return (chinese ? "* DFN 小于 0：不是贯入度（打入的桩不会上升）：" : "* DFN below 0: no set (a driven pile does not come up): ") +
+            return (chinese ? "* DFN 小于 0：不是贯入度（打入的桩不会上升）："
+                            : "* DFN below 0: no set (a driven pile does not come up): ") +
                    CauseText(notice.FirstCause(), chinese) + (chinese ? "。" : ".");
         if (chinese && corrected)
             std::snprintf(text, sizeof text, "* DFN 小于 0：不是贯入度（打入的桩不会上升）：速度漂移修正使其改变了 %.2f mm。",
@@ -324,7 +325,8 @@ std::string DriftNoticeBlowsText(const std::vector<BlowDriftNotice>& blows, bool
                 : cause == Cause::kBegunInBlow ? (one ? " begins inside its blow: " : " begin inside their blows: ")
                                                : " may end before the pile came to rest: ";
             sentence = (one ? "The record of blow " : "The records of blows ") + list + what +
-                       (one ? "its velocity is" : "their velocities are") + " worked as measured, without a drift correction.";
+                       (one ? "its velocity is" : "their velocities are") +
+                       " worked as measured, without a drift correction.";
         }
         text = Joined(text, sentence, chinese);
     }

@@ -12,7 +12,9 @@
 #include "FrameState.h"
 
 #include "CBlowRecord.h"
+#include "CCaseCalc.h"
 #include "ChannelShapes.h"
+#include "DriftNotice.h"
 #include "FileBytes.h"
 #include "OpenFixture.h"
 #include "ResultSummary.h"
@@ -483,9 +485,10 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
     const Bytes qtv = ReadBytes(Sample("P07-20.QTV"));
     const QtvChannels stored = QtvStored(qtv);
     int rise = static_cast<int>(kQtvSamples);
-    for (const std::vector<float>& c : stored)
-        rise = std::min(rise, static_cast<int>(std::find_if(c.begin(), c.end(), [&](float v) { return v != c.front(); }) -
-                                               c.begin()));
+    for (const std::vector<float>& c : stored) {
+        const auto leaves = std::find_if(c.begin(), c.end(), [&](float v) { return v != c.front(); });
+        rise = std::min(rise, static_cast<int>(leaves - c.begin()));
+    }
     ASSERT_GT(rise, 12);
     // The pulse: from the rise while e1 stays above a tenth of its peak.
     const std::vector<float>& e1 = stored[kQtvE1];
@@ -496,7 +499,9 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
         ++end;
     const int width = end - rise;
     ASSERT_GT(width, 10);
-    const auto firstSample = [&](const Beginning& b) { return b.Inside() ? rise + width * b.percent / 100 : rise - b.before; };
+    const auto firstSample = [&](const Beginning& b) {
+        return b.Inside() ? rise + width * b.percent / 100 : rise - b.before;
+    };
 
     const auto open = [&](const std::string& name, const Bytes& bytes) {
         const std::string path = folder / (std::to_string(++written) + name);
@@ -510,6 +515,19 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
         EXPECT_EQ(s.rsp, "");
         EXPECT_EQ(s.emx, "");
         EXPECT_NE(s.description.find("the record begins inside its blow"), std::string::npos) << s.description;
+    };
+    // The notice of the drift names the cause too: the velocity ends off 0
+    // by the speed the record lacks, not by a pile still moving.
+    const auto expectBegunNotice = [](const FrameState& frame) {
+        const std::unique_ptr<CCaseCalc> calc = MakeBlowCaseCalc(frame);
+        const DriftNotice notice = FindDriftNotice(frame.GetBlowRecord(), *calc);
+        ASSERT_TRUE(notice.mayEndBeforeRest);
+        EXPECT_EQ(notice.FirstCause(), DriftNotice::Cause::kBegunInBlow);
+        EXPECT_EQ(DriftNoticeText(notice, false).rfind("The record begins inside its blow: its velocity is worked as "
+                                                       "measured, without a drift correction.",
+                                                       0),
+                  0u)
+            << DriftNoticeText(notice, false);
     };
 
     // The formats that store acceleration: the QTV as the instrument wrote
@@ -526,6 +544,10 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
             for (std::size_t k = 0; k < kQtvChannels; ++k)
                 later[k] = LaterBy(coded[k], firstSample(b));
             const auto frame = open(".QTV", QtvWith(qtv, later));
+            if (b.Inside()) {
+                SCOPED_TRACE(std::string("QTV notice, ") + coding.name + ", the record begun " + b.Name());
+                expectBegunNotice(*frame);
+            }
             const std::string path = folder / (std::to_string(++written) + ".VMD");
             ASSERT_TRUE(frame->SaveVmdFile(path, 0, 1, 0, 1, 3)) << path;
             auto copy = std::make_unique<FrameState>();
@@ -536,6 +558,14 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
                 if (b.Inside()) {
                     expectNone(s);
                     continue;
+                }
+                if (format == "QTV" && b.before == 0 && coding.counts == 0) {
+                    // Whatever the drift notice says of a record that rises
+                    // at its first sample, it names no beginning inside
+                    // the blow.
+                    const std::unique_ptr<CCaseCalc> calc = MakeBlowCaseCalc(*frame);
+                    const DriftNotice notice = FindDriftNotice(frame->GetBlowRecord(), *calc);
+                    EXPECT_EQ(DriftNoticeText(notice, false).find("begins inside"), std::string::npos);
                 }
                 // The noise of the samples before the rise a later record
                 // lacks is summed into the whole record's velocity: ±30
@@ -604,5 +634,67 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
                 EXPECT_NEAR(Number(s.bta), Number(whole.bta), 0.01 + 2.0 * noise);
             }
         }
+    }
+}
+
+// A numbered text file stores the velocity of every sample. Taken as its
+// differences from the first sample, one sample's error moved every
+// velocity by as much: P07-20.000 with that sample off by 2 % of the peak
+// gave VMX 2.184 m/s for 2.228 and DFN 0.44 mm for 2.58. As stored, an
+// error of the first sample moves VMX by nothing (it is not the peak) and
+// the set by that sample alone (2 % of 2.23 m/s over 0.05 ms, 0.002 mm);
+// noise of ±10 counts (0.012 m/s) moves VMX by a count at most and the set,
+// summed over 1,024 samples of 0.05 ms, by 3 x 10 / √3 counts x √1024 x
+// 0.05 ms = 0.034 mm at most. Saved as .000 again, the copy keeps every
+// velocity it was opened with, the first sample's too.
+TEST_F(BlowAnywhereInRecordTest, ANumberedFileKeepsTheVelocityItStores)
+{
+    const NumberedText numbered = ReadNumbered(ReadBytes(Sample("P07-20.000")));
+    const std::vector<int> velocity = BlockOf(numbered, numbered.velocityRow);
+    const int peak = *std::max_element(velocity.begin(), velocity.end());
+    const auto openAs = [&](const std::vector<int>& v) {
+        NumberedText text = numbered;
+        SetBlock(text, text.velocityRow, v);
+        const std::string path = folder / ("v-" + std::to_string(++written) + ".000");
+        WriteBytes(path, BytesOf(text));
+        auto frame = std::make_unique<FrameState>();
+        EXPECT_TRUE(frame->OpenDataFile(path)) << path;
+        return frame;
+    };
+    const ResultSummary stored = SummaryOf(*openAs(velocity));
+    const double count = 1.0 / 819.2; // m/s
+    struct Row {
+        const char* name;
+        std::vector<int> velocity;
+        double vmx; // m/s the row may move VMX by
+        double dfn; // mm
+    };
+    std::vector<Row> rows;
+    std::vector<int> off = velocity;
+    off[0] += peak / 50;
+    rows.push_back({"the first sample off by 2 % of the peak", off, 0.005, 0.01});
+    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+        std::vector<int> noisy = velocity;
+        channelshapes::Noise noise(seed);
+        for (int& v : noisy)
+            v += noise.Next(-10, 10, false);
+        rows.push_back({"±10 counts", noisy, 10.0 * count + 0.005, 0.034 + 0.01});
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto frame = openAs(row.velocity);
+        const ResultSummary s = SummaryOf(*frame);
+        EXPECT_NEAR(Number(s.vmx), Number(stored.vmx), row.vmx);
+        EXPECT_NEAR(Number(s.dfn), Number(stored.dfn), row.dfn);
+        // The velocity shown at every sample is the one the file stores.
+        const float* shown = frame->GetBlowRecord().GetAccelChannel(0)->GetVelocityData();
+        for (std::size_t i = 0; i < row.velocity.size(); ++i)
+            ASSERT_NEAR(shown[i], row.velocity[i] * count, 1e-4) << i;
+
+        const std::string copy = folder / ("copy-" + std::to_string(++written) + ".000");
+        ASSERT_TRUE(frame->SaveAs000File(copy, 0, 1, 0, 1));
+        const std::vector<int> saved = BlockOf(ReadNumbered(ReadBytes(copy)), numbered.velocityRow);
+        for (std::size_t i = 0; i < row.velocity.size(); ++i)
+            ASSERT_NEAR(saved[i], row.velocity[i], 1) << i;
     }
 }
