@@ -209,22 +209,24 @@ CBaselineTool::TailDrift CBaselineTool::FindTailDrift(const float* x, int count,
     // else the line is no offset but the pile's own motion (a steady motion
     // crosses 0 far away, a pile still slowing after the record's end), or
     // an offset the end cannot tell from such a motion: nothing is taken
-    // off. A sloped line that crosses 0 from about the impact to the end is
-    // an offset's mark all the same, only one the end cannot place in the
-    // rise (a pile still moving with an offset shows such a line too: the
-    // end tells the offset, not the motion); one that crosses far before
-    // the impact or after the end is a steady or slowing motion.
+    // off. A line that grows away from 0 towards the end (it crossed 0
+    // before the end) by more than the rest share is an offset's mark all
+    // the same, only one the end cannot place in the rise: no pile speeds
+    // up steadily for milliseconds after its blow, and a pile still moving
+    // with an offset shows such a line too (the end tells the offset, not
+    // the motion). A line flat within the rest share keeps a speed, and
+    // one that closes on 0 slows: the pile still moves.
     const double zero = static_cast<double>(last) - line.alpha / line.slope;
     const double tolerance = std::max(2.0, kShiftToleranceMs * samplesPerMs);
     const double pulse = static_cast<double>(impact.end - impact.first + 1);
-    const bool throughImpact = zero >= static_cast<double>(impact.first - 1) - tolerance - pulse &&
-                               zero <= static_cast<double>(last);
-    if (!throughImpact)
+    const bool inRise = zero >= static_cast<double>(impact.first - 1) - tolerance &&
+                        zero <= static_cast<double>(impact.peak) + tolerance;
+    const bool grows = zero <= static_cast<double>(last) && std::fabs(line.beta) * line.length > rest;
+    if (!inRise) {
+        drift.cause = grows ? Uncorrected::kUnplacedOffset : Uncorrected::kStillMoving;
         return drift;
+    }
     drift.cause = Uncorrected::kUnplacedOffset;
-    if (!(zero >= static_cast<double>(impact.first - 1) - tolerance &&
-          zero <= static_cast<double>(impact.peak) + tolerance))
-        return drift;
     // How surely the end places that start: the velocity's end carries the
     // noise summed over the whole record, and the slope its standard error
     // over the line. Never widened by its own uncertainty: a start the end

@@ -190,7 +190,7 @@ std::string DriftNoticeText(const DriftNotice& notice, bool chinese)
         // sentence names those it took an offset off.
         const bool named = notice.corrected != 0 && notice.corrected != notice.measured;
         const std::string names = AccelNames(notice.corrected, chinese);
-        const std::string offset = named ? (chinese ? names + " 的零点偏移" : "an offset of " + names)
+        const std::string offset = named ? (chinese ? " " + names + " 的零点偏移" : "an offset of " + names)
                                          : (chinese ? "加速度计的零点偏移" : "an accelerometer offset");
         corrected = chinese ? "速度漂移修正自冲击起扣除了" + offset + "：在 2L/c 处使 ZV 改变了 " + figures + "。"
                             : "The velocity drift correction took off " + offset +
