@@ -171,8 +171,8 @@ std::string MissingChannelFault(const CCaseCalc& calc)
         return fault;
     // A record begun inside its blow whose velocity was summed from its
     // first sample lacks the speed the pile had before it: VMX 1.05 m/s for
-    // 2.23 and RSP +40 % were given as measured.
-    // A numbered text file stores the velocity itself.
+    // 2.23 and RSP +40 % were given as measured. A numbered text file
+    // stores the velocity itself, but not a peak that came before it.
     return BegunInBlowFault(FindRecordBeginning(calc, appSettings().m_nFileType == DataFileType::Numbered),
                             g_UiLanguage != 1);
 }
