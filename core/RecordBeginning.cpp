@@ -57,19 +57,20 @@ RecordBeginning FindRecordBeginning(const CCaseCalc& calc, bool velocityStored)
     // those samples: a record risen from rest differs by no more.
     const double noise = std::hypot(EndNoise(force), EndNoise(zv)) / std::sqrt(static_cast<double>(first));
     const double floor = std::max(static_cast<double>(kBeginShare) * peak, 3.0 * noise);
-    if (!velocityStored) {
-        beginning.velocityMissing = std::fabs(missing) > floor;
-        return beginning;
-    }
-    // Off rest at the first sample, as the end shows rest.
+    // The force off the rest its end shows at the first sample: a gauge
+    // whose zero stands off 0 holds that level at both ends, and says
+    // nothing of where the record begins.
     const int n = force.GetCount();
     const int tail = std::max(n / 4, 1);
     double rest = 0.0;
     for (int i = n - tail; i < n; ++i)
         rest += static_cast<double>(force.ValueAt(i));
     rest /= static_cast<double>(tail);
-    const double offRest = static_cast<double>(force.ValueAt(0)) - rest;
-    beginning.riseMissing = calc.GetPeakIndex() <= 0 && offRest > floor;
+    const bool offRest = static_cast<double>(force.ValueAt(0)) - rest > floor;
+    if (velocityStored)
+        beginning.riseMissing = offRest && calc.GetPeakIndex() <= 0;
+    else
+        beginning.velocityMissing = offRest && std::fabs(missing) > floor;
     return beginning;
 }
 

@@ -12,8 +12,9 @@ class CCaseCalc;
 // starts from the first sample's acceleration alone, and the speed the pile
 // already had is not in the record. Until the toe's reflection returns,
 // the force and ZV of a blow stand in proportion (F = Z v): a first sample
-// whose force stands off its ZV by more than the record's noise, and by a
-// share of the pulse, is one whose velocity lacks what came before it. Every
+// whose force stands off the rest the record's end shows, and off its ZV,
+// each by more than the record's noise and a share of the pulse, is one
+// whose velocity lacks what came before it. Every
 // value read from that velocity (VMX, EMX, DFN, the capacities, BETA) would
 // be given as measured where the record cannot give it.
 //
