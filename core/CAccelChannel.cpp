@@ -23,6 +23,7 @@ void CAccelChannel::Reset()
     m_bValid = false;
     m_bTailAtRest = true;
     m_bEndsBeforeRest = false;
+    m_eUncorrected = CBaselineTool::Uncorrected::kNone;
     m_nOffsetFrom = -1;
     m_Scaled.fill(0.0f);
     m_Sum.fill(0.0f);
@@ -100,6 +101,7 @@ void CAccelChannel::CorrectAcceleration()
     CBaselineTool tool;
     const CBaselineTool::TailDrift drift = tool.FindTailDrift(m_Scaled.data(), m_nCount, m_fDt, m_bTailAtRest);
     m_bEndsBeforeRest = !drift.atRest;
+    m_eUncorrected = drift.cause;
     m_nOffsetFrom = drift.from;
     if (drift.from < 0)
         return;
@@ -263,6 +265,7 @@ void CAccelChannel::TakeStateOf(const CAccelChannel& other)
     m_Zv = other.m_Zv;
     m_bTailAtRest = other.m_bTailAtRest;
     m_bEndsBeforeRest = other.m_bEndsBeforeRest;
+    m_eUncorrected = other.m_eUncorrected;
     m_nOffsetFrom = other.m_nOffsetFrom;
     m_fLoadedRatio = other.m_fLoadedRatio;
     m_AccelDriftRemoved = other.m_AccelDriftRemoved;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "CBaselineTool.h"
 #include "CChannelBase.h"
 #include "CCurveRef.h"
 #include "CWaveAdjust.h"
@@ -77,6 +78,12 @@ public:
     // pile's motion (the pile still moves, or its end is explained by no
     // offset taken in the impact): the velocity is worked as measured.
     bool EndsBeforeRest() const { return m_bValid && m_bEndsBeforeRest; }
+    // Why, where it does: the pile still moving, or an offset the end
+    // shows but cannot place in the impact.
+    CBaselineTool::Uncorrected UncorrectedCause() const
+    {
+        return EndsBeforeRest() ? m_eUncorrected : CBaselineTool::Uncorrected::kNone;
+    }
     // The sample the acceleration offset is taken off from and the offset
     // (in the channel's acceleration units); -1 and 0 where none is.
     int GetOffsetFrom() const { return m_nOffsetFrom; }
@@ -141,6 +148,7 @@ private:
     std::array<float, kMaxSamples> m_Zv{};
     bool m_bTailAtRest = true;
     bool m_bEndsBeforeRest = false;
+    CBaselineTool::Uncorrected m_eUncorrected = CBaselineTool::Uncorrected::kNone;
     int m_nOffsetFrom = -1;
     // s1 / s2 as the scaled curve was loaded with them.
     float m_fLoadedRatio = 1.0f;

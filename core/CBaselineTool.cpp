@@ -118,7 +118,10 @@ int CBaselineTool::FindRiseStart(const float* x, int count) const
 
 CBaselineTool::TailDrift CBaselineTool::FindTailDrift(const float* x, int count, float dtMs, bool endsInZeros) const
 {
+    // Until the end tells otherwise, a record not at rest is one whose pile
+    // may still move.
     TailDrift drift;
+    drift.cause = Uncorrected::kStillMoving;
     if (x == nullptr || count < 2 || !(dtMs > 0.0f))
         return drift;
     const Impact impact = FindImpact(x, count);
@@ -141,6 +144,8 @@ CBaselineTool::TailDrift CBaselineTool::FindTailDrift(const float* x, int count,
     const int last = count - 1;
     if (endsInZeros) {
         drift.atRest = std::fabs(at(last)) <= rest;
+        if (drift.atRest)
+            drift.cause = Uncorrected::kNone;
         return drift;
     }
 
@@ -170,16 +175,23 @@ CBaselineTool::TailDrift CBaselineTool::FindTailDrift(const float* x, int count,
     // the accelerometer took is too small to be told from its noise.
     if (std::fabs(line.alpha) <= rest && std::fabs(line.beta) * line.length <= rest) {
         drift.atRest = true;
+        drift.cause = Uncorrected::kNone;
         return drift;
     }
     if (line.slope == 0.0)
         return drift;
+    // A sloped line is the mark an offset leaves, which the end cannot
+    // place where the velocity stepped: an offset it cannot place.
+    const auto unplaced = [&drift] {
+        drift.cause = Uncorrected::kUnplacedOffset;
+        return drift;
+    };
     // Before the impact the pile is at rest, and so is a velocity that
     // holds no more than an offset taken in the impact. A velocity already
     // off rest there (a glitch, an accelerometer that drifted before the
     // blow) crosses 0 wherever that puts it, and says nothing of an offset.
     if (impact.first >= 1 && std::fabs(at(impact.first - 1)) > rest)
-        return drift;
+        return unplaced();
     // Nor does a glitch after the impact: one sample that stands off both
     // its neighbours by more than the impact's own peak (no wave of the
     // pile does: a reflection returns the impact's acceleration at most)
@@ -189,7 +201,7 @@ CBaselineTool::TailDrift CBaselineTool::FindTailDrift(const float* x, int count,
         const double step = static_cast<double>(x[i]) - neighbours;
         if (std::fabs(step) > static_cast<double>(x[impact.peak]) &&
             std::fabs(static_cast<double>(x[i + 1]) - static_cast<double>(x[i - 1])) < 0.5 * std::fabs(step))
-            return drift;
+            return unplaced();
     }
     // The line is 0 at the sample before the offset's first: a steady
     // offset from there sums to it exactly. An accelerometer shifts its
@@ -197,12 +209,24 @@ CBaselineTool::TailDrift CBaselineTool::FindTailDrift(const float* x, int count,
     // else the line is no offset but the pile's own motion (a steady motion
     // crosses 0 far away, a pile still slowing after the record's end), or
     // an offset the end cannot tell from such a motion: nothing is taken
-    // off.
+    // off. A line that grows away from 0 towards the end (it crossed 0
+    // before the end) by more than the rest share is an offset's mark all
+    // the same, only one the end cannot place in the rise: no pile speeds
+    // up steadily for milliseconds after its blow, and a pile still moving
+    // with an offset shows such a line too (the end tells the offset, not
+    // the motion). A line flat within the rest share keeps a speed, and
+    // one that closes on 0 slows: the pile still moves.
     const double zero = static_cast<double>(last) - line.alpha / line.slope;
     const double tolerance = std::max(2.0, kShiftToleranceMs * samplesPerMs);
-    if (!(zero >= static_cast<double>(impact.first - 1) - tolerance &&
-          zero <= static_cast<double>(impact.peak) + tolerance))
+    const double pulse = static_cast<double>(impact.end - impact.first + 1);
+    const bool inRise = zero >= static_cast<double>(impact.first - 1) - tolerance &&
+                        zero <= static_cast<double>(impact.peak) + tolerance;
+    const bool grows = zero <= static_cast<double>(last) && std::fabs(line.beta) * line.length > rest;
+    if (!inRise) {
+        drift.cause = grows ? Uncorrected::kUnplacedOffset : Uncorrected::kStillMoving;
         return drift;
+    }
+    drift.cause = Uncorrected::kUnplacedOffset;
     // How surely the end places that start: the velocity's end carries the
     // noise summed over the whole record, and the slope its standard error
     // over the line. Never widened by its own uncertainty: a start the end
@@ -212,7 +236,6 @@ CBaselineTool::TailDrift CBaselineTool::FindTailDrift(const float* x, int count,
     const double reach = static_cast<double>(last) - zero;
     const double zeroError =
         std::sqrt(endError * endError + reach * reach * line.slopeError * line.slopeError) / std::fabs(line.slope);
-    const double pulse = static_cast<double>(impact.end - impact.first + 1);
     if (!(3.0 * zeroError <= kPlaceShare * pulse))
         return drift;
     // Never before the impact: nothing up to its rise moves.
@@ -232,9 +255,12 @@ CBaselineTool::TailDrift CBaselineTool::FindTailDrift(const float* x, int count,
     for (int i = 0; i < count; ++i)
         set += at(i);
     set -= offset * taken * (taken + 1.0) / 2.0;
-    if (set < -rest * static_cast<double>(last - impact.first) / 2.0)
+    if (set < -rest * static_cast<double>(last - impact.first) / 2.0) {
+        drift.cause = Uncorrected::kStillMoving;
         return drift;
+    }
     drift.atRest = true;
+    drift.cause = Uncorrected::kNone;
     drift.from = from;
     drift.offset = static_cast<float>(offset);
     return drift;

@@ -35,10 +35,25 @@ public:
     // blow.
     int FindRiseStart(const float* x, int count) const;
 
+    // Why a record is worked as measured, without a correction: the cause
+    // its end shows, which the notes name.
+    enum class Uncorrected {
+        kNone,
+        // The velocity bends at the end, keeps a steady speed, or sums to a
+        // line that crosses 0 away from the impact: the pile still moves.
+        kStillMoving,
+        // The end is a straight line through the impact, the mark of an
+        // offset the accelerometer took there, but the end cannot place
+        // where it began surely enough to take it off (noise, an offset
+        // begun late in the rise, a glitch, a velocity off rest before it).
+        kUnplacedOffset,
+    };
     // What the end of a record says of its drift.
     struct TailDrift {
         // The end shows the pile at rest, with or without an offset.
         bool atRest = false;
+        // Where it does not: why.
+        Uncorrected cause = Uncorrected::kNone;
         // The first sample the offset is taken off (after the rise), and
         // the offset itself in the samples' units; -1 and 0 where there is
         // nothing to take off.

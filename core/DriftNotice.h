@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,9 +24,26 @@ struct DriftNotice {
     float zvMoved = 0.0f;
     float zvPeak = 0.0f;  // kN, the largest ZV of the blow
     float share = 0.0f;   // zvMoved / zvPeak
-    // A channel that measured the blow ends before the pile came to rest:
-    // its velocity is worked as measured, with no drift correction.
+    // A channel that measured the blow is worked as measured, with no
+    // drift correction: its record may end before the pile came to rest,
+    // or tells another cause (cause).
     bool mayEndBeforeRest = false;
+    // Why, as the record shows it: the pile may still move at the end;
+    // the end shows an offset it cannot place in the impact; the record
+    // begins inside its blow, so that its velocity lacks the speed the
+    // pile had before the first sample.
+    enum class Cause : std::uint8_t { kStillMoving, kUnplacedOffset, kBegunInBlow };
+    // Each accelerometer's cause, where it is worked as measured.
+    std::array<Cause, 4> causes{};
+    // The accelerometers the blow's velocity is made of, those worked as
+    // measured and those an offset was taken off, bit k for A(k + 1): the
+    // notes name them where they differ.
+    std::uint8_t measured = 0;
+    std::uint8_t uncorrected = 0;
+    std::uint8_t corrected = 0;
+    // The cause the notes give where one is given for the blow: the first
+    // accelerometer's worked as measured.
+    Cause FirstCause() const;
     // mm, averaged over the same channels: what the corrections took off
     // the set, read as DFN is (the displacement's last sample, or the mean
     // of its last 100). They move the set even where they move ZV by 2L/c
@@ -44,9 +63,11 @@ constexpr float kDriftSaidShare = 0.015f;
 DriftNotice FindDriftNotice(const CBlowRecord& blow, const CCaseCalc& calc);
 
 // "The record may end before the pile came to rest: its velocity is worked
-// as measured, ..." where it may; "The velocity drift correction took off
-// ... it moved ZV by 649 kN (27.0 % of its peak) by 2L/c." where a
-// correction is said; both where a channel gives each; empty otherwise.
+// as measured, ..." where it may, or the other cause the record shows ("The
+// record begins inside its blow: ..."); "The velocity drift correction took
+// off ... it moved ZV by 649 kN (27.0 % of its peak) by 2L/c." where a
+// correction is said; both where a channel gives each, naming the
+// accelerometers where they differ; empty otherwise.
 std::string DriftNoticeText(const DriftNotice& notice, bool chinese);
 
 // What the corrections did to the set DFN (mm), a sentence; empty where

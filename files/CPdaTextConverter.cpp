@@ -579,15 +579,19 @@ bool CPdaTextConverter::ConvertPdaFile(PdaRecord& rec, std::string* fault) const
     if (const CalendarDate date{rec.testYear, rec.testMonth, rec.testDay}; pileFault.empty() && date.IsValid())
         pileFault = DateFault(PileParam::TestDate, date);
     // Scaled, the force is the strain at the gauges and the velocity's
-    // differences the acceleration.
+    // differences the acceleration. The first sample's acceleration carries
+    // the velocity the file stores there, no measured acceleration: the
+    // velocity itself was checked as read.
     const auto n = static_cast<std::size_t>(rec.sampleCount == 512 ? 512 : 1024);
+    std::array<float, PdaRecord::kSamples> differences = rec.velocityBlock;
+    differences[0] = 0.0f;
     if (pileFault.empty())
         pileFault = blowfault::Samples(std::span(rec.forceBlock).first(n), "force", "力", blowfault::Measure::Strain);
     if (pileFault.empty())
-        pileFault = blowfault::Samples(std::span(rec.velocityBlock).first(n), "acceleration (from the velocity)",
+        pileFault = blowfault::Samples(std::span(differences).first(n), "acceleration (from the velocity)",
                                        "加速度（由速度求得）", blowfault::Measure::Acceleration);
     if (pileFault.empty() && blowfault::Flat(std::span(rec.forceBlock).first(n), blowfault::Measure::Strain)
-        && blowfault::Flat(std::span(rec.velocityBlock).first(n), blowfault::Measure::Acceleration))
+        && blowfault::Flat(std::span(differences).first(n), blowfault::Measure::Acceleration))
         pileFault = blowfault::NoBlowRecorded();
     if (pileFault.empty())
         return true;
@@ -888,16 +892,20 @@ bool CPdaTextConverter::ScalePdaRecord(PdaRecord& rec)
     // Velocities to accelerations by backward differences: the program
     // sums a sample's acceleration into the velocity of that same sample,
     // so each velocity comes back beside the force of its own sample (a
-    // forward difference put it one sample ahead). The first sample is the
-    // velocity's zero. The import never hands over an interval below 1 us;
-    // without one there is no acceleration to compute.
+    // forward difference put it one sample ahead). The first sample's
+    // acceleration is its whole velocity, so that the sum gives back every
+    // velocity as the file stores it: taken from the first sample, one
+    // sample's error (a count of noise, a record begun on the pulse) moved
+    // every velocity by as much, and VMX and the set with it. The import
+    // never hands over an interval below 1 us; without one there is no
+    // acceleration to compute.
     std::array<float, PdaRecord::kSamples>& v = rec.velocityBlock;
     const std::size_t n = rec.sampleCount == 512 ? 512 : v.size();
     if (rec.sampleInterval >= 1) {
         const float dt = static_cast<float>(rec.sampleInterval) / 1000000.0f;
         for (std::size_t i = n - 1; i > 0; --i)
             v[i] = (v[i] - v[i - 1]) / dt;
-        v[0] = 0.0f;
+        v[0] /= dt;
     } else {
         v.fill(0.0f);
     }
@@ -939,11 +947,12 @@ bool CPdaTextConverter::UnscalePdaRecord(PdaRecord& rec)
     for (float& f : rec.forceBlock)
         f *= kf;
     // The velocity of each sample: the accelerations summed up to and
-    // including it, as the program integrates them, so that it stands
-    // beside the force of its own sample. The first sample is at rest.
+    // including it, the first sample's too, as the program integrates them,
+    // so that it stands beside the force of its own sample and a record
+    // begun on its pulse keeps the velocity it was shown with.
     const float dt = static_cast<float>(rec.sampleInterval) / 1000000.0f;
     std::array<float, PdaRecord::kSamples>& v = rec.velocityBlock;
-    v[0] = 0.0f;
+    v[0] *= dt * kVelocityDivisor;
     for (std::size_t i = 1; i < v.size(); ++i)
         v[i] = v[i] * dt * kVelocityDivisor + v[i - 1];
     return true;

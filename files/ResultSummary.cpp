@@ -10,6 +10,7 @@
 #include "DataFileType.h"
 #include "DriftNotice.h"
 #include "FrameState.h"
+#include "RecordBeginning.h"
 #include "RecordedNothing.h"
 #include "StaticCapacity.h"
 #include "WaveSelection.h"
@@ -163,8 +164,17 @@ namespace {
 // gauges recorded zeros, RMX 1,698 kN).
 std::string MissingChannelFault(const CCaseCalc& calc)
 {
-    return MissingWaveFault(calc.HasNoForceChannel(), calc.HasNoVelocityChannel(),
-                            {calc.GetSilentForceChannels(), calc.GetSilentVelocityChannels()}, g_UiLanguage != 1);
+    if (std::string fault = MissingWaveFault(calc.HasNoForceChannel(), calc.HasNoVelocityChannel(),
+                                             {calc.GetSilentForceChannels(), calc.GetSilentVelocityChannels()},
+                                             g_UiLanguage != 1);
+        !fault.empty())
+        return fault;
+    // A record begun inside its blow whose velocity was summed from its
+    // first sample lacks the speed the pile had before it: VMX 1.05 m/s for
+    // 2.23 and RSP +40 % were given as measured. A numbered text file
+    // stores the velocity itself, but not a peak that came before it.
+    return BegunInBlowFault(FindRecordBeginning(calc, appSettings().m_nFileType == DataFileType::Numbered),
+                            g_UiLanguage != 1);
 }
 
 } // namespace

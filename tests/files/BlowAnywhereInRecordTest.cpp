@@ -12,7 +12,9 @@
 #include "FrameState.h"
 
 #include "CBlowRecord.h"
+#include "CCaseCalc.h"
 #include "ChannelShapes.h"
+#include "DriftNotice.h"
 #include "FileBytes.h"
 #include "OpenFixture.h"
 #include "ResultSummary.h"
@@ -24,9 +26,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -251,8 +256,11 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunOnThePulseKeepsItsLiveChannels)
                 const auto frame = Opened(Later(blow, rise + width * percent / 100));
                 ExpectEveryChannelLive(*frame);
                 const ResultSummary s = SummaryOf(*frame);
-                EXPECT_NE(s.rsp, "");
-                EXPECT_NE(s.fmx, "");
+                // Its velocity lacks what came before the record: no value
+                // is given, and Result Info says where the record begins.
+                EXPECT_EQ(s.rsp, "");
+                EXPECT_NE(s.description.find("the record begins inside its blow"), std::string::npos)
+                    << s.description;
                 EXPECT_EQ(s.channelsNote, "");
             }
         }
@@ -305,5 +313,388 @@ TEST_F(BlowAnywhereInRecordTest, AQtvBlowShiftedToItsFirstSamplesGivesTheSameVal
         ExpectTheValuesOf(s, reference);
         ExpectWithin("RSP", s.rsp, reference.rsp, 0.01);
         EXPECT_EQ(s.channelsNote, "");
+    }
+}
+
+namespace {
+
+// P07-20's blow as the instrument's two files keep it: the QTV with its
+// four channels (A1, A2, e1, e2) closing the file, in the units it stores,
+// and the numbered text file with its velocity and force blocks in counts.
+constexpr std::size_t kQtvChannels = 4;
+constexpr std::size_t kQtvSamples = 1024;
+constexpr std::size_t kQtvE1 = 2;
+
+using QtvChannels = std::array<std::vector<float>, kQtvChannels>;
+
+std::size_t QtvFirstSample(const Bytes& qtv)
+{
+    return qtv.size() - kQtvChannels * kQtvSamples * 4;
+}
+
+QtvChannels QtvStored(const Bytes& qtv)
+{
+    QtvChannels x;
+    for (std::size_t k = 0; k < kQtvChannels; ++k) {
+        x[k].resize(kQtvSamples);
+        std::memcpy(x[k].data(), qtv.data() + QtvFirstSample(qtv) + k * kQtvSamples * 4, kQtvSamples * 4);
+    }
+    return x;
+}
+
+Bytes QtvWith(Bytes qtv, const QtvChannels& x)
+{
+    for (std::size_t k = 0; k < kQtvChannels; ++k)
+        std::memcpy(qtv.data() + QtvFirstSample(qtv) + k * kQtvSamples * 4, x[k].data(), kQtvSamples * 4);
+    return qtv;
+}
+
+// The numbered text file's lines, and where its two blocks of 64 rows of
+// sixteen five-character counts begin.
+struct NumberedText {
+    std::vector<std::string> lines;
+    std::size_t velocityRow = 0;
+    std::size_t forceRow = 0;
+};
+
+NumberedText ReadNumbered(const Bytes& bytes)
+{
+    NumberedText text;
+    std::string line;
+    for (const std::uint8_t b : bytes) {
+        if (b == '\n') {
+            text.lines.push_back(line);
+            line.clear();
+        } else if (b != '\r') {
+            line += static_cast<char>(b);
+        }
+    }
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        if (text.lines[i].rfind("VEL:", 0) == 0)
+            text.velocityRow = i + 1;
+        if (text.lines[i].rfind("FOR:", 0) == 0)
+            text.forceRow = i + 1;
+    }
+    return text;
+}
+
+std::vector<int> BlockOf(const NumberedText& text, std::size_t row)
+{
+    std::vector<int> counts;
+    for (std::size_t r = 0; r < 64; ++r)
+        for (std::size_t k = 0; k < 16; ++k)
+            counts.push_back(std::stoi(text.lines[row + r].substr(5 * k, 5)));
+    return counts;
+}
+
+void SetBlock(NumberedText& text, std::size_t row, const std::vector<int>& counts)
+{
+    for (std::size_t r = 0; r < 64; ++r) {
+        std::string line;
+        for (std::size_t k = 0; k < 16; ++k) {
+            char column[8];
+            std::snprintf(column, sizeof column, "%5d", counts[16 * r + k]);
+            line += column;
+        }
+        text.lines[row + r] = line;
+    }
+}
+
+Bytes BytesOf(const NumberedText& text)
+{
+    Bytes bytes;
+    for (const std::string& line : text.lines) {
+        bytes.insert(bytes.end(), line.begin(), line.end());
+        bytes.push_back('\r');
+        bytes.push_back('\n');
+    }
+    return bytes;
+}
+
+// What the instrument adds to a channel: nothing, its converter's steps
+// alone (the gauge's peak 1,500 counts of a 12-bit converter), or noise of
+// ±3 or ±30 of those counts with them.
+struct Coding {
+    const char* name;
+    bool steps;
+    int counts;
+};
+
+constexpr Coding kCodings[] = {{"no noise", false, 0}, {"coding steps", true, 0}, {"±3 counts", true, 3},
+                               {"±30 counts", true, 30}};
+
+std::vector<float> Coded(std::vector<float> x, const Coding& coding, std::uint32_t seed)
+{
+    if (!coding.steps)
+        return x;
+    const float count = channelshapes::PeakOf(x) / 1500.0f;
+    channelshapes::Noise noise(seed);
+    for (float& v : x) {
+        const int added = coding.counts > 0 ? noise.Next(-coding.counts, coding.counts, false) : 0;
+        v = (std::round(v / count) + static_cast<float>(added)) * count;
+    }
+    return x;
+}
+
+std::vector<int> CodedCounts(std::vector<int> x, const Coding& coding, std::uint32_t seed)
+{
+    channelshapes::Noise noise(seed);
+    for (int& v : x)
+        v += coding.counts > 0 ? noise.Next(-coding.counts, coding.counts, false) : 0;
+    return x;
+}
+
+// A series begun `by` samples later, the end held at its last sample.
+template <typename T>
+std::vector<T> LaterBy(const std::vector<T>& x, int by)
+{
+    std::vector<T> y(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i)
+        y[i] = x[std::min(i + static_cast<std::size_t>(by), x.size() - 1)];
+    return y;
+}
+
+// Where a row's record begins: a number of samples before the blow's rise,
+// or a share of its pulse into it.
+struct Beginning {
+    int before = 0;
+    int percent = 0;
+    bool Inside() const { return percent > 0; }
+    std::string Name() const
+    {
+        return Inside() ? std::to_string(percent) + " % into the pulse"
+                        : std::to_string(before) + " samples before the rise";
+    }
+};
+
+constexpr Beginning kBeginnings[] = {{12, 0}, {3, 0}, {0, 0}, {0, 10}, {0, 30}, {0, 60}};
+
+} // namespace
+
+// A late trigger begins the record inside its blow. An accelerometer's
+// record then lacks the velocity the pile had at its first sample, and
+// every value read from it would be wrong (the QTV begun 30 % into the rise
+// gave VMX 1.05 m/s for 2.23 and RSP +40 %): such a blow has no CASE value,
+// and Result Info says where the record begins. A file that stores the
+// velocity (the numbered text file) holds it there: its values are those of
+// the whole record. A blow recorded from before its rise, or rising at its
+// first sample from rest, gives the values of the whole record in every
+// format, clean, in coding steps or under noise.
+TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
+{
+    const Bytes qtv = ReadBytes(Sample("P07-20.QTV"));
+    const QtvChannels stored = QtvStored(qtv);
+    int rise = static_cast<int>(kQtvSamples);
+    for (const std::vector<float>& c : stored) {
+        const auto leaves = std::find_if(c.begin(), c.end(), [&](float v) { return v != c.front(); });
+        rise = std::min(rise, static_cast<int>(leaves - c.begin()));
+    }
+    ASSERT_GT(rise, 12);
+    // The pulse: from the rise while e1 stays above a tenth of its peak.
+    const std::vector<float>& e1 = stored[kQtvE1];
+    const auto top = static_cast<int>(std::max_element(e1.begin(), e1.end()) - e1.begin());
+    int end = top;
+    while (end < static_cast<int>(kQtvSamples) &&
+           e1[static_cast<std::size_t>(end)] - e1.front() > channelshapes::PeakOf(e1) / 10.0f)
+        ++end;
+    const int width = end - rise;
+    ASSERT_GT(width, 10);
+    const auto firstSample = [&](const Beginning& b) {
+        return b.Inside() ? rise + width * b.percent / 100 : rise - b.before;
+    };
+
+    const auto open = [&](const std::string& name, const Bytes& bytes) {
+        const std::string path = folder / (std::to_string(++written) + name);
+        WriteBytes(path, bytes);
+        auto frame = std::make_unique<FrameState>();
+        EXPECT_TRUE(frame->OpenDataFile(path)) << path;
+        return frame;
+    };
+    const auto expectNone = [](const ResultSummary& s) {
+        EXPECT_EQ(s.vmx, "");
+        EXPECT_EQ(s.rsp, "");
+        EXPECT_EQ(s.emx, "");
+        EXPECT_NE(s.description.find("the record begins inside its blow"), std::string::npos) << s.description;
+    };
+    // The notice of the drift names the cause too: the velocity ends off 0
+    // by the speed the record lacks, not by a pile still moving.
+    const auto expectBegunNotice = [](const FrameState& frame) {
+        const std::unique_ptr<CCaseCalc> calc = MakeBlowCaseCalc(frame);
+        const DriftNotice notice = FindDriftNotice(frame.GetBlowRecord(), *calc);
+        ASSERT_TRUE(notice.mayEndBeforeRest);
+        EXPECT_EQ(notice.FirstCause(), DriftNotice::Cause::kBegunInBlow);
+        EXPECT_EQ(DriftNoticeText(notice, false).rfind("The record begins inside its blow: its velocity is worked as "
+                                                       "measured, without a drift correction.",
+                                                       0),
+                  0u)
+            << DriftNoticeText(notice, false);
+    };
+
+    // The formats that store acceleration: the QTV as the instrument wrote
+    // it, and the W01 and VMD the program saves of it.
+    for (std::size_t n = 0; n < std::size(kCodings); ++n) {
+        const Coding& coding = kCodings[n];
+        QtvChannels coded;
+        for (std::size_t k = 0; k < kQtvChannels; ++k)
+            coded[k] = Coded(stored[k], coding, static_cast<std::uint32_t>(10 * n + k + 1));
+        const ResultSummary whole = SummaryOf(*open(".QTV", QtvWith(qtv, coded)));
+        ASSERT_NE(whole.vmx, "") << whole.description;
+        for (const Beginning& b : kBeginnings) {
+            QtvChannels later;
+            for (std::size_t k = 0; k < kQtvChannels; ++k)
+                later[k] = LaterBy(coded[k], firstSample(b));
+            const auto frame = open(".QTV", QtvWith(qtv, later));
+            if (b.Inside()) {
+                SCOPED_TRACE(std::string("QTV notice, ") + coding.name + ", the record begun " + b.Name());
+                expectBegunNotice(*frame);
+            }
+            const std::string path = folder / (std::to_string(++written) + ".VMD");
+            ASSERT_TRUE(frame->SaveVmdFile(path, 0, 1, 0, 1, 3)) << path;
+            auto copy = std::make_unique<FrameState>();
+            ASSERT_TRUE(copy->OpenDataFile(path)) << path;
+            for (const auto& [format, s] :
+                 {std::pair<std::string, ResultSummary>{"QTV", SummaryOf(*frame)}, {"VMD", SummaryOf(*copy)}}) {
+                SCOPED_TRACE(format + ", " + coding.name + ", the record begun " + b.Name() + ": " + s.description);
+                if (b.Inside()) {
+                    expectNone(s);
+                    continue;
+                }
+                if (format == "QTV" && b.before == 0 && coding.counts == 0) {
+                    // Whatever the drift notice says of a record that rises
+                    // at its first sample, it names no beginning inside
+                    // the blow.
+                    const std::unique_ptr<CCaseCalc> calc = MakeBlowCaseCalc(*frame);
+                    const DriftNotice notice = FindDriftNotice(frame->GetBlowRecord(), *calc);
+                    EXPECT_EQ(DriftNoticeText(notice, false).find("begins inside"), std::string::npos);
+                }
+                // The noise of the samples before the rise a later record
+                // lacks is summed into the whole record's velocity: ±30
+                // counts (standard deviation 30 / √3 of the peak's 1,500)
+                // over the 156 samples P07-20 keeps before its rise, on
+                // each of the two accelerometers averaged, against a
+                // velocity peak of 17.5 peak accelerations' samples, moves
+                // it by 3 x 0.56 % (1.7 %) at most, and the set over the
+                // 51 ms that follow by that velocity times 51 ms.
+                const double lacked = coding.counts / std::sqrt(3.0) / 1500.0 *
+                                      std::sqrt(static_cast<double>(firstSample(b))) / 17.5 / std::sqrt(2.0);
+                const double share = 0.01 + 3.0 * lacked;
+                ExpectWithin("VMX", s.vmx, whole.vmx, share);
+                ExpectWithin("FMX", s.fmx, whole.fmx, 0.01);
+                ExpectWithin("EMX", s.emx, whole.emx, share);
+                ExpectWithin("RMX", s.rmx, whole.rmx, share);
+                ExpectWithin("RSP", s.rsp, whole.rsp, share);
+                EXPECT_NEAR(Number(s.dfn), Number(whole.dfn), 0.2 + 3.0 * lacked * Number(whole.vmx) * 51.0)
+                    << s.dfn << " against " << whole.dfn;
+                EXPECT_NEAR(Number(s.bta), Number(whole.bta), 0.01);
+            }
+        }
+    }
+
+    // The numbered text file stores the velocity itself, in counts: its
+    // values are worked from what it holds wherever it begins.
+    const NumberedText numbered = ReadNumbered(ReadBytes(Sample("P07-20.000")));
+    ASSERT_GT(numbered.forceRow, numbered.velocityRow);
+    const std::vector<int> velocity = BlockOf(numbered, numbered.velocityRow);
+    const std::vector<int> force = BlockOf(numbered, numbered.forceRow);
+    // The blow's first peak, where the velocity it stores is largest: a
+    // record that begins there or later holds no rise to it.
+    const auto peak = static_cast<int>(std::max_element(velocity.begin(), velocity.end()) - velocity.begin());
+    for (std::size_t n = 0; n < std::size(kCodings); ++n) {
+        const Coding& coding = kCodings[n];
+        NumberedText text = numbered;
+        const std::vector<int> v = CodedCounts(velocity, coding, static_cast<std::uint32_t>(100 + n));
+        const std::vector<int> f = CodedCounts(force, coding, static_cast<std::uint32_t>(200 + n));
+        SetBlock(text, text.velocityRow, v);
+        SetBlock(text, text.forceRow, f);
+        const ResultSummary whole = SummaryOf(*open(".000", BytesOf(text)));
+        ASSERT_NE(whole.vmx, "") << whole.description;
+        for (const Beginning& b : kBeginnings) {
+            SCOPED_TRACE(std::string(".000, ") + coding.name + ", the record begun " + b.Name());
+            SetBlock(text, text.velocityRow, LaterBy(v, firstSample(b)));
+            SetBlock(text, text.forceRow, LaterBy(f, firstSample(b)));
+            const ResultSummary s = SummaryOf(*open(".000", BytesOf(text)));
+            SCOPED_TRACE(s.description);
+            if (firstSample(b) >= peak) {
+                EXPECT_EQ(s.vmx, "");
+                EXPECT_EQ(s.rsp, "");
+                EXPECT_NE(s.description.find("the record begins inside its blow and holds no rise to its first peak"),
+                          std::string::npos);
+                continue;
+            }
+            ExpectWithin("VMX", s.vmx, whole.vmx, 0.01);
+            ExpectWithin("FMX", s.fmx, whole.fmx, 0.01);
+            ExpectWithin("RSP", s.rsp, whole.rsp, 0.01);
+            if (!b.Inside()) {
+                ExpectWithin("EMX", s.emx, whole.emx, 0.01);
+                ExpectWithin("RMX", s.rmx, whole.rmx, 0.01);
+                EXPECT_NEAR(Number(s.dfn), Number(whole.dfn), 0.2) << s.dfn << " against " << whole.dfn;
+                // BETA reads the waves' change at single samples, which the
+                // noise moves by its counts of 1/819.2 m/s against the peak.
+                const double noise = coding.counts / 819.2 / Number(whole.vmx);
+                EXPECT_NEAR(Number(s.bta), Number(whole.bta), 0.01 + 2.0 * noise);
+            }
+        }
+    }
+}
+
+// A numbered text file stores the velocity of every sample. Taken as its
+// differences from the first sample, one sample's error moved every
+// velocity by as much: P07-20.000 with that sample off by 2 % of the peak
+// gave VMX 2.184 m/s for 2.228 and DFN 0.44 mm for 2.58. As stored, an
+// error of the first sample moves VMX by nothing (it is not the peak) and
+// the set by that sample alone (2 % of 2.23 m/s over 0.05 ms, 0.002 mm);
+// noise of ±10 counts (0.012 m/s) moves VMX by a count at most and the set,
+// summed over 1,024 samples of 0.05 ms, by 3 x 10 / √3 counts x √1024 x
+// 0.05 ms = 0.034 mm at most. Saved as .000 again, the copy keeps every
+// velocity it was opened with, the first sample's too.
+TEST_F(BlowAnywhereInRecordTest, ANumberedFileKeepsTheVelocityItStores)
+{
+    const NumberedText numbered = ReadNumbered(ReadBytes(Sample("P07-20.000")));
+    const std::vector<int> velocity = BlockOf(numbered, numbered.velocityRow);
+    const int peak = *std::max_element(velocity.begin(), velocity.end());
+    const auto openAs = [&](const std::vector<int>& v) {
+        NumberedText text = numbered;
+        SetBlock(text, text.velocityRow, v);
+        const std::string path = folder / ("v-" + std::to_string(++written) + ".000");
+        WriteBytes(path, BytesOf(text));
+        auto frame = std::make_unique<FrameState>();
+        EXPECT_TRUE(frame->OpenDataFile(path)) << path;
+        return frame;
+    };
+    const ResultSummary stored = SummaryOf(*openAs(velocity));
+    const double count = 1.0 / 819.2; // m/s
+    struct Row {
+        const char* name;
+        std::vector<int> velocity;
+        double vmx; // m/s the row may move VMX by
+        double dfn; // mm
+    };
+    std::vector<Row> rows;
+    std::vector<int> off = velocity;
+    off[0] += peak / 50;
+    rows.push_back({"the first sample off by 2 % of the peak", off, 0.005, 0.01});
+    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+        std::vector<int> noisy = velocity;
+        channelshapes::Noise noise(seed);
+        for (int& v : noisy)
+            v += noise.Next(-10, 10, false);
+        rows.push_back({"±10 counts", noisy, 10.0 * count + 0.005, 0.034 + 0.01});
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto frame = openAs(row.velocity);
+        const ResultSummary s = SummaryOf(*frame);
+        EXPECT_NEAR(Number(s.vmx), Number(stored.vmx), row.vmx);
+        EXPECT_NEAR(Number(s.dfn), Number(stored.dfn), row.dfn);
+        // The velocity shown at every sample is the one the file stores.
+        const float* shown = frame->GetBlowRecord().GetAccelChannel(0)->GetVelocityData();
+        for (std::size_t i = 0; i < row.velocity.size(); ++i)
+            ASSERT_NEAR(shown[i], row.velocity[i] * count, 1e-4) << i;
+
+        const std::string copy = folder / ("copy-" + std::to_string(++written) + ".000");
+        ASSERT_TRUE(frame->SaveAs000File(copy, 0, 1, 0, 1));
+        const std::vector<int> saved = BlockOf(ReadNumbered(ReadBytes(copy)), numbered.velocityRow);
+        for (std::size_t i = 0; i < row.velocity.size(); ++i)
+            ASSERT_NEAR(saved[i], row.velocity[i], 1) << i;
     }
 }

@@ -479,8 +479,9 @@ TEST(NumberedTextTest, ScalingTheSamples)
     EXPECT_EQ(rec.strainSensitivity2, 6.0f);
     // Each sample's acceleration is the change of velocity up to it, so the
     // velocity summed back stands beside its own force (the one after it
-    // stood there): the first sample is the velocity's zero, every later
-    // one of the 512 the ramp's 1000 m/s2, the last one included.
+    // stood there): the ramp starts at rest, so the first sample adds
+    // nothing, every later one of the 512 the ramp's 1000 m/s2, the last one
+    // included.
     EXPECT_EQ(rec.velocityBlock[0], 0.0f);
     for (std::size_t i = 0; i < 512; ++i) {
         if (i > 0) {
@@ -493,13 +494,18 @@ TEST(NumberedTextTest, ScalingTheSamples)
     EXPECT_EQ(rec.velocityBlock[512], 0.0f);
     EXPECT_EQ(rec.velocityBlock[1023], 0.0f);
 
+    // A velocity block of one value is a pile moving at that speed: no
+    // acceleration after the first sample, whose acceleration over 0.1 ms
+    // is the whole stored velocity, 500 counts of 1/819.2 m/s, so that the
+    // velocity summed back is the one stored, not 0.
     PdaRecord constant;
     constant.waveSpeed = 4000.0f;
     constant.sampleInterval = 100;
     constant.velocityBlock.fill(500.0f);
     CPdaTextConverter::ScalePdaRecord(constant);
-    for (const float a : constant.velocityBlock)
-        ASSERT_EQ(a, 0.0f);
+    EXPECT_NEAR(constant.velocityBlock[0] * 0.0001f, 500.0f / 819.2f, 1e-5f);
+    for (std::size_t i = 1; i < constant.velocityBlock.size(); ++i)
+        ASSERT_EQ(constant.velocityBlock[i], 0.0f) << i;
 }
 
 TEST(NumberedTextTest, FieldsAndKeyValues)

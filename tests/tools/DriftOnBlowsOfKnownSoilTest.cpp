@@ -34,6 +34,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -233,7 +234,8 @@ int StartIndex(const KnownBlow& k, const PileImpact& p, Start start)
 // accelerometers read the pile's acceleration with the noise and the
 // offset, the second one the glitch as well (one sample of 1.5 times the
 // impact's peak).
-void WriteRecord(const KnownBlow& k, const std::vector<double>& accel, const Meter& meter, const std::string& path)
+void WriteRecord(const KnownBlow& k, const std::vector<double>& accel, const Meter& meter, const std::string& path,
+                 std::vector<float> secondAdds = {})
 {
     const std::size_t count = accel.size();
     const PileImpact p = ImpactOf(accel);
@@ -254,7 +256,7 @@ void WriteRecord(const KnownBlow& k, const std::vector<double>& accel, const Met
         blow.force[i] = static_cast<float>(k.force[i]);
         blow.zv[i] = static_cast<float>(k.impedance * velocity);
     }
-    std::vector<float> glitch;
+    std::vector<float> glitch = std::move(secondAdds);
     if (meter.glitch != Glitch::None) {
         glitch.assign(count, 0.0f);
         const std::size_t at = meter.glitch == Glitch::Late ? count * 4 / 5 : static_cast<std::size_t>(p.first / 2);
@@ -413,6 +415,7 @@ TEST(DriftOnBlowsOfKnownSoilTest, TheCorrectionRemovesDriftNotMotion)
     const std::string path = folder.filePath("row.VMD").toStdString();
     const std::string endsBeforeRest = "The record may end before the pile came to rest: its velocity is worked as "
                                        "measured, without a drift correction.";
+    const std::string unplaced = "The record's end shows an accelerometer offset it cannot place in the impact: ";
     for (const Pile& pile : kPiles) {
         SCOPED_TRACE(std::string(pile.id) + ", " + pile.kind);
         const KnownBlow k = SimulateBlow(pile.id, pile.recordStep, pile.samples);
@@ -432,9 +435,15 @@ TEST(DriftOnBlowsOfKnownSoilTest, TheCorrectionRemovesDriftNotMotion)
                                          std::to_string(size * 100.0) + " %");
                             WriteRecord(k, accel, {noise, start, size, glitch}, path);
                             const Worked row = Open(path, impact.first);
+                            // A pile still moving: never corrected, and the note
+                            // names the motion, or the offset the meter did take
+                            // where its line is what the end shows (the end
+                            // cannot tell it from the motion, and says so).
                             if (!atRest) {
                                 EXPECT_FALSE(row.corrected);
-                                EXPECT_NE(row.text.find(endsBeforeRest), std::string::npos) << row.text;
+                                EXPECT_TRUE(row.text.find(endsBeforeRest) != std::string::npos ||
+                                            row.text.find(unplaced) != std::string::npos)
+                                    << row.text;
                                 continue;
                             }
                             // A glitch on the second accelerometer leaves the first
@@ -448,7 +457,18 @@ TEST(DriftOnBlowsOfKnownSoilTest, TheCorrectionRemovesDriftNotMotion)
                                 EXPECT_FALSE(row.notice.mayEndBeforeRest) << row.text;
                             }
                             if (row.notice.mayEndBeforeRest) {
-                                EXPECT_NE(row.text.find(endsBeforeRest), std::string::npos) << row.text;
+                                // The pile is at rest: the note names the offset
+                                // its end could not place, never a pile still
+                                // moving, and where one accelerometer was
+                                // corrected and the other not, which was which.
+                                EXPECT_EQ(row.text.find("may end before the pile came to rest"), std::string::npos)
+                                    << row.text;
+                                EXPECT_NE(row.text.find(unplaced), std::string::npos) << row.text;
+                                if (row.firstCorrected) {
+                                    EXPECT_NE(row.text.find(unplaced + "the velocity of A2 is worked as measured"),
+                                              std::string::npos)
+                                        << row.text;
+                                }
                                 continue;
                             }
                             EXPECT_TRUE(row.corrected);
@@ -555,4 +575,49 @@ TEST(DriftOnBlowsOfKnownSoilTest, OpenSaysHowFarTheCorrectionMovedZv)
     const double said = std::strtod(notice.c_str() + lead.size(), nullptr);
     EXPECT_NEAR(said, moved, slack) << notice;
     EXPECT_EQ(notice.find("may end before"), std::string::npos) << notice;
+}
+
+// Where one accelerometer took an offset and the other did not, the notes
+// say which was corrected: B02 at rest, an offset of 3 % of the impact's
+// peak on A2 alone from the rise's first sample is taken off A2 and named
+// ("an offset of A2"), A1 standing as recorded; with an offset on both from
+// the rise, A2's own shifted again 2 ms after the peak, A1 is corrected and
+// A2, whose line the end cannot place in the rise, is named as worked as
+// measured for that cause, not for a pile still moving.
+TEST(DriftOnBlowsOfKnownSoilTest, TheNotesNameTheAccelerometerAndTheCause)
+{
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("one.VMD").toStdString();
+    const KnownBlow k = SimulateBlow("B02", 0.0, 0);
+    const std::vector<double> accel = PileAcceleration(k, Tail::AtRest);
+    const PileImpact impact = ImpactOf(accel);
+    const auto offsetFrom = [&](int from, double share) {
+        std::vector<float> adds(accel.size(), 0.0f);
+        for (std::size_t i = static_cast<std::size_t>(from); i < adds.size(); ++i)
+            adds[i] = static_cast<float>(share * impact.peakAccel);
+        return adds;
+    };
+
+    WriteRecord(k, accel, {}, path, offsetFrom(impact.first, 0.03));
+    const Worked a2 = Open(path, impact.first);
+    EXPECT_FALSE(a2.firstCorrected);
+    EXPECT_TRUE(a2.corrected);
+    EXPECT_FALSE(a2.notice.mayEndBeforeRest) << a2.text;
+    EXPECT_EQ(a2.text.rfind("The velocity drift correction took off an offset of A2 from the impact on: it moved ZV "
+                            "by ",
+                            0),
+              0u)
+        << a2.text;
+
+    const int late = StartIndex(k, impact, Start::AfterPeak);
+    WriteRecord(k, accel, {0.0, Start::FirstRising, 0.03}, path, offsetFrom(late, 0.03));
+    const Worked split = Open(path, impact.first);
+    EXPECT_TRUE(split.firstCorrected);
+    EXPECT_EQ(split.text.rfind("The record's end shows an accelerometer offset it cannot place in the impact: the "
+                               "velocity of A2 is worked as measured, without a drift correction.",
+                               0),
+              0u)
+        << split.text;
+    EXPECT_EQ(split.text.find("may end before the pile came to rest"), std::string::npos) << split.text;
+    EXPECT_NE(split.text.find("took off an offset of A1 from the impact on"), std::string::npos) << split.text;
 }

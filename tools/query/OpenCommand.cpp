@@ -276,6 +276,16 @@ void WriteDrift(JsonWriter& json, const FrameState& frame)
     json.Member("share", notice.share);
     json.Key("may_end_before_rest");
     json.Bool(notice.mayEndBeforeRest);
+    // Why it is worked as measured, where it is.
+    json.Key("uncorrected_cause");
+    if (notice.mayEndBeforeRest) {
+        const DriftNotice::Cause cause = notice.FirstCause();
+        json.Text(cause == DriftNotice::Cause::kUnplacedOffset ? "unplaced_offset"
+                    : cause == DriftNotice::Cause::kBegunInBlow  ? "begun_in_blow"
+                                                                 : "still_moving");
+    } else {
+        json.Null();
+    }
     // A record that may end before rest, or whose correction moved ZV far,
     // says so as Result Info does.
     if (const std::string text = DriftNoticeText(notice, false); !text.empty()) {
