@@ -20,6 +20,12 @@ constexpr double kShortestStep = CPileDrivingStats::kShortestIncrement;
 // Steps longer than this are looked for only where single blows go in by
 // more.
 constexpr double kLongestUsualStep = 2.0;
+// Blows going in by less than this (more than 200 a metre) drive hard.
+constexpr double kHardSet = 0.005;
+// Groups of one or two blows whose lines lie fewer roundings apart than
+// this tell no count apart (hard driving typed to the mm fits steps of
+// 2 mm).
+constexpr double kThinLines = 10.0;
 // How many steps are tried before the search settles for the best fit.
 constexpr std::size_t kMostCandidates = 50000;
 // How many length checks the search for the best fit of lengths typed off
@@ -34,19 +40,25 @@ double Decimal(double step)
     return std::abs(rounded - step) <= 1e-5 ? rounded : step;
 }
 
-// What lengths within tol of their place were typed to: the cm, the mm, or
-// nothing coarser than single precision (0).
-double GridOf(double tol)
+// The units lengths are typed in, coarsest first: whole inches, cm,
+// hundredths of a foot and mm. A length is stored in metres as a float, so
+// a length typed in one of them lies within a hundredth of a mm of a whole
+// number of it.
+constexpr std::array<double, 4> kTypingUnits = {0.0254, 0.01, 0.003048, 0.001};
+// What a length lies off its typed value by: single precision's share.
+constexpr double kFloatSlack = 1.0e-4;
+
+bool OnUnit(double length, double unit)
 {
-    return tol > 0.001 ? 0.01 : tol > 0.0002 ? 0.001 : 0.0;
+    const double n = length / unit;
+    return std::abs(n - std::round(n)) * unit <= 1.0e-5;
 }
 
-// A step is typed as the lengths are: one found from lengths typed to the
-// cm or mm is a whole number of them.
-double OnGrid(double step, double tol)
+// A step is typed as the lengths are: one found from lengths typed in a
+// unit is a whole number of it.
+double OnGrid(double step, double unit)
 {
-    const double grid = GridOf(tol);
-    return grid > 0.0 ? std::max(grid, std::round(step / grid) * grid) : Decimal(step);
+    return unit > 0.0 ? std::max(unit, std::round(step / unit) * unit) : Decimal(step);
 }
 
 // The units steps are counted in, roundest first: metres and their
@@ -60,16 +72,20 @@ constexpr std::array<double, 15> kCountingUnits = {
 // The steps to try for delta, a step the lengths suggest: delta as the
 // lengths type it (OnGrid), then the thirds of a metre and feet within
 // window of it, which no length typed holds: a foot typed to the mm rises
-// 0.305 m a step, and 0.305 m steps leave the blows a few steps on. visit
+// 0.305 m a step, and 0.305 m steps leave the blows a few steps on. Lengths
+// typed in inches or hundredths of a foot hold no metric step either: of
+// those, the whole 5 cm too (0.75 m typed to 0.01 ft is 2.46 ft). visit
 // returns false to stop.
 template <typename Visit>
-bool CountedStepsNear(double delta, double window, double tol, Visit visit)
+bool CountedStepsNear(double delta, double window, double unit, Visit visit)
 {
-    const double typed = OnGrid(delta, tol);
+    const double typed = OnGrid(delta, unit);
     if (!visit(typed))
         return false;
-    for (const double unit : {kSixth, kHalfFoot}) {
-        const double whole = std::max(1.0, std::round(delta / unit)) * unit;
+    const bool metric = !(unit > 0.0) || OnUnit(unit, 0.001);
+    std::array<double, 3> counted = {kSixth, kHalfFoot, 0.05};
+    for (std::size_t u = 0; u < (metric ? 2u : 3u); ++u) {
+        const double whole = std::max(1.0, std::round(delta / counted[u])) * counted[u];
         if (std::abs(whole - delta) <= window && std::abs(whole - typed) > 1e-9 && !visit(whole))
             return false;
     }
@@ -84,6 +100,11 @@ struct Point {
     double x = 0.0;
     // The length as the record holds it.
     double own = 0.0;
+    // The unit it was typed in (0: exact) and how far it may lie from
+    // where the steps put it: half of that unit. A length of a drive typed
+    // to the cm that shows mm was typed to the mm.
+    double unit = 0.0;
+    double tol = kFloatSlack;
     // Its length tells where the steps lie: in depth order, and not at the
     // length of the blow before it.
     bool fitted = false;
@@ -108,46 +129,71 @@ struct Cut {
     std::size_t endFitted = 0;   // one past its last fitted blow
 };
 
-// How far a length may lie from where the steps put it (its rounding), and
-// whether a step may lack its first blow where the record's numbers do not
-// show it missing: a copy of the record saved without a blow deleted at a
-// step's start. A length tolerance wherever a number is asked for.
+// How far a length may lie from where the steps put it (the rounding of
+// the unit most lengths were typed in), that unit (0: none coarser than
+// single precision), and whether a step may lack its first blow where the
+// record's numbers do not show it missing: a copy of the record saved
+// without a blow deleted at a step's start. A length tolerance wherever a
+// number is asked for.
 struct Tolerance {
-    Tolerance(double length, bool firstBlowMissing = false) : len(length), lead(firstBlowMissing) {}
+    Tolerance(double length, double typedUnit = 0.0, bool firstBlowMissing = false)
+        : len(length), unit(typedUnit), lead(firstBlowMissing)
+    {
+    }
     operator double() const { return len; }
     double len;
+    double unit;
     bool lead;
 };
 
-// How far a length may lie from where the steps put it: the rounding of
-// lengths typed to the cm or mm, else what single precision leaves.
-double RoundingOf(const std::vector<Point>& points)
+// The unit most lengths of the drive were typed in: the coarsest of whole
+// inches, cm, hundredths of a foot and mm that more than half of them are
+// a whole number of (0: none, the lengths are as exact as a float holds).
+double TypedUnitOf(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order)
 {
-    const auto onGrid = [&](double per) {
-        return std::all_of(points.begin(), points.end(), [per](const Point& p) {
-            const double scaled = p.own * per;
-            return std::abs(scaled - std::round(scaled)) <= 1.0e-5 * per;
-        });
-    };
-    const double floatSlack = 1.0e-4;
-    if (onGrid(100.0))
-        return 0.005 + floatSlack;
-    if (onGrid(1000.0))
-        return 0.0005 + floatSlack;
-    return floatSlack;
+    for (const double unit : kTypingUnits) {
+        std::size_t on = 0;
+        for (const std::size_t p : order)
+            on += OnUnit(static_cast<double>(records[p].embeddedLength), unit) ? 1 : 0;
+        if (2 * on > order.size())
+            return unit;
+    }
+    return 0.0;
 }
 
-// The blows in blow order; those out of depth order (not on the longest
-// run of blows that never goes up) and those at the length of the blow
-// before them do not place the steps.
-std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order,
-                            std::vector<bool>& inOrder, double shift = 0.0)
+Tolerance RoundingOf(const std::vector<Point>& points)
 {
+    double unit = 0.0;
+    for (const Point& p : points)
+        unit = std::max(unit, p.unit);
+    return Tolerance(unit / 2.0 + kFloatSlack, unit);
+}
+
+// The blows in blow order, each with the rounding of the unit it was
+// typed in: the drive's unit where it is a whole number of it, else the
+// coarsest finer one it is; where readDown, standing in the middle of
+// that unit above its length (read off the mark below the blow). Those out
+// of depth order (not on the longest run of blows that never goes up) and
+// those at the length of the blow before them do not place the steps.
+std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order,
+                            std::vector<bool>& inOrder, bool readDown = false)
+{
+    const double driveUnit = TypedUnitOf(records, order);
     std::vector<Point> points;
     points.reserve(order.size());
     for (const std::size_t p : order) {
-        const auto own = static_cast<double>(records[p].embeddedLength);
-        points.push_back({records[p].blowNumber, own + shift, own, false});
+        Point point;
+        point.blow = records[p].blowNumber;
+        point.own = static_cast<double>(records[p].embeddedLength);
+        for (const double unit : kTypingUnits) {
+            if (unit <= driveUnit + 1e-12 && OnUnit(point.own, unit)) {
+                point.unit = unit;
+                break;
+            }
+        }
+        point.tol = point.unit / 2.0 + kFloatSlack;
+        point.x = point.own + (readDown ? point.unit / 2.0 : 0.0);
+        points.push_back(point);
     }
     // Longest non-decreasing subsequence (patience sorting).
     std::vector<std::size_t> tails;
@@ -239,16 +285,15 @@ std::int64_t StepCount(const std::vector<Cut>& cuts, std::size_t g, std::int64_t
 // blows after it that stay in the step (inStep), so a step needs two of
 // them to show one.
 template <typename InStep>
-std::int64_t SetsBeforeFirst(const std::vector<Point>& points, std::size_t i, double start, double tol,
-                             InStep inStep)
+std::int64_t SetsBeforeFirst(const std::vector<Point>& points, std::size_t i, double start, InStep inStep)
 {
-    if (!(points[i].x - start > tol))
+    if (!(points[i].x - start > points[i].tol))
         return 0;
     std::size_t lastIn = i;
     for (std::size_t j = i + 1; j < points.size(); ++j) {
         if (!points[j].fitted)
             continue;
-        if (!inStep(points[j].x))
+        if (!inStep(points[j]))
             break;
         lastIn = j;
     }
@@ -316,7 +361,7 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, Tole
             if (!points[i].fitted)
                 continue;
             const double off = points[i].x - (at + static_cast<double>(points[i].blow - from) * delta / c);
-            m.n += std::abs(off) > tol ? 1 : 0;
+            m.n += std::abs(off) > points[i].tol ? 1 : 0;
             m.squares += off * off;
         }
         if (checks != nullptr)
@@ -382,14 +427,16 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, Tole
     };
     if (squares != nullptr)
         *squares = 0.0;
-    const auto stepOf = [&](double x) { return static_cast<std::int64_t>(std::floor((x - origin + tol) / delta)); };
+    const auto stepOf = [&](const Point& p) {
+        return static_cast<std::int64_t>(std::floor((p.x - origin + p.tol) / delta));
+    };
     int misfits = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (!points[i].fitted)
             continue;
         if (checks != nullptr)
             ++*checks;
-        const std::int64_t k = stepOf(points[i].x);
+        const std::int64_t k = stepOf(points[i]);
         if (!out.empty() && out.back().k == k) {
             out.back().endFitted = i + 1;
             continue;
@@ -418,7 +465,7 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, Tole
             // lead, as a copy of the record without them shows it too.
             const double start = origin + static_cast<double>(k) * delta;
             const std::int64_t back =
-                SetsBeforeFirst(points, i, start, tol, [&](double x) { return stepOf(x) == k; });
+                SetsBeforeFirst(points, i, start, [&](const Point& p) { return stepOf(p) == k; });
             if (back > 0)
                 TakeLead(points, i, floorBlow, back, cut);
         }
@@ -485,7 +532,7 @@ int Roundness(double step)
 bool CloserNeighbourStep(const std::vector<Point>& points, const std::vector<std::size_t>& fitted, Tolerance tol,
                          CPileDrivingStats::StepFit& fit)
 {
-    const double grid = GridOf(tol);
+    const double grid = tol.unit;
     if (!(grid > 0.0))
         return false;
     const auto found = static_cast<double>(fit.increment);
@@ -575,6 +622,62 @@ bool MultipleOrShareFits(const std::vector<Point>& points, Tolerance tol, const 
         }
     }
     return false;
+}
+
+// The round steps engineers count over from least to most, shortest
+// first: whole 2.5 cm, sixths of a metre (thirds among them) and half
+// feet.
+std::vector<double> RoundStepsBetween(double least, double most)
+{
+    std::vector<double> steps;
+    for (const double unit : {0.025, kSixth, kHalfFoot}) {
+        for (double k = std::max(1.0, std::ceil(least / unit - 1e-9)); k * unit <= most + 1e-9; k += 1.0)
+            steps.push_back(k * unit);
+    }
+    std::sort(steps.begin(), steps.end());
+    steps.erase(std::unique(steps.begin(), steps.end(), [](double a, double b) { return std::abs(a - b) <= 1e-9; }),
+                steps.end());
+    return steps;
+}
+
+// Whether most groups of a fit hold one or two blows: its lines tell no
+// count apart that a longer step would not tell too.
+bool MostlyThin(const std::vector<Cut>& cuts, std::int64_t lastBlow)
+{
+    std::size_t thin = 0;
+    for (std::size_t g = 0; g < cuts.size(); ++g)
+        thin += StepCount(cuts, g, lastBlow) <= 2 ? 1 : 0;
+    return 2 * thin > cuts.size();
+}
+
+// Whether every line of the steps of delta from origin that the drive
+// passes has a blow on it within that blow's rounding, or blows without a
+// placing length (no record, out of depth order) around it that may have
+// been its first: a cheap test that most wrong steps fail at their first
+// lines. fitted: the indices of the blows that place steps, in depth
+// order.
+bool EveryLineHasABlow(const std::vector<Point>& points, const std::vector<std::size_t>& fitted, double delta,
+                       double origin, double widest)
+{
+    const double end = points[fitted.back()].x;
+    for (double k = 1.0;; k += 1.0) {
+        const double line = origin + k * delta;
+        if (line > end + widest)
+            return true;
+        const auto at = std::lower_bound(fitted.begin(), fitted.end(), line - widest,
+                                         [&](std::size_t i, double x) { return points[i].x < x; });
+        bool on = false;
+        for (auto it = at; it != fitted.end() && points[*it].x <= line + widest && !on; ++it)
+            on = std::abs(points[*it].x - line) <= points[*it].tol;
+        if (on)
+            continue;
+        if (at == fitted.begin() || at == fitted.end())
+            return false;
+        const Point& before = points[*(at - 1)];
+        const Point& after = points[*at];
+        if ((after.blow - before.blow) - (after.placedUpTo - before.placedUpTo) <= 0)
+            return false;
+    }
 }
 
 // Ascending by length; equal lengths keep their order (the sorts are
@@ -795,7 +898,8 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             const double lead = points[fitted[a]].x - first;
             if (lead > longest)
                 break;
-            const double least = std::max(kShortestStep, lead - tol);
+            // No step is shorter than the unit the lengths were typed in.
+            const double least = std::max({kShortestStep, tol.unit, lead - tol});
             leastOf[a] = least;
             auto b = static_cast<std::size_t>(
                 std::lower_bound(fitted.begin() + static_cast<std::ptrdiff_t>(a) + 1, fitted.end(), least,
@@ -825,7 +929,7 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             // engineer counts over, from the mark blow a was read at.
             const double window = 2.0 * tol / static_cast<double>(c.share);
             const double origin = points[fitted[c.a]].own;
-            if (!CountedStepsNear(c.delta, window, tol, [&](double delta) { return visit(delta, origin); }))
+            if (!CountedStepsNear(c.delta, window, tol.unit, [&](double delta) { return visit(delta, origin); }))
                 return;
             if (c.whole && c.b + 1 < fitted.size())
                 push(c.a, c.b + 1, leastOf[c.a]);
@@ -858,7 +962,7 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             counts.several = counts.several || count > 1;
             const double start = origin + static_cast<double>(cuts[g].k) * delta;
             if (g > 0
-                || (cuts[g].first == points.front().blow && std::abs(points[cuts[g].firstFitted].x - start) <= tol))
+                || (cuts[g].first == points.front().blow && std::abs(points[cuts[g].firstFitted].x - start) <= points[cuts[g].firstFitted].tol))
                 show(count);
         }
         if (lastCount > 1) {
@@ -868,7 +972,7 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
                 const double expected = start
                                         + static_cast<double>(points[i].blow - last.first + last.lead) * delta
                                               / static_cast<double>(lastCount);
-                whole = !points[i].fitted || std::abs(points[i].x - expected) <= tol;
+                whole = !points[i].fitted || std::abs(points[i].x - expected) <= points[i].tol;
             }
             if (whole)
                 show(lastCount);
@@ -901,13 +1005,88 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             firsts.push_back(cut.first);
         return firsts;
     };
+    const std::int64_t lastBlow = points.back().blow;
+    // Whether the fit of the step found leaves most groups with one or two
+    // blows: no candidate where a longer step fits every blow as well.
+    bool thin = false;
+    // Hard driving: blows that go in by less than a few units of the
+    // lengths' rounding fit many short steps within it (groups of one to
+    // three blows, lines a few mm apart, none whole steps from the start).
+    // The step is looked for among the round ones engineers count over,
+    // from least on, each from a blow of the record's first step on whose
+    // every line a blow stands: the shortest whose groups are not mostly
+    // of one or two blows, from its closest start.
+    // Where lengths repeat (blows that went in by less than the rounding),
+    // shares of the step fit the blows that place steps as well, their
+    // lines a little further off; multiples of it fit only where their
+    // counts are near alike, their lines much further off. Of the steps
+    // that fit with their lines as close as twice the closest, the longest.
+    const auto countedSearch = [&](double least) {
+        struct Start {
+            bool any = false;
+            double squares = 0.0;
+            double delta = 0.0;
+            double origin = 0.0;
+        };
+        std::vector<Start> fits;
+        for (const double delta : RoundStepsBetween(least, longest)) {
+            Start step;
+            for (std::size_t j = 0; j < fitted.size() && points[fitted[j]].x <= first + delta + tol; ++j) {
+                const double origin = points[fitted[j]].own;
+                double squares = 0.0;
+                if (!EveryLineHasABlow(points, fitted, delta, origin, tol)
+                    || FitSteps(points, delta, origin, tol, 0, &cuts, nullptr, &squares) != 0 || cuts.size() < 2
+                    || MostlyThin(cuts, lastBlow) || tellsNothing(delta, origin))
+                    continue;
+                if (!step.any || squares < step.squares)
+                    step = {true, squares, delta, origin};
+            }
+            if (!step.any)
+                continue;
+            fits.push_back(step);
+            if (!finerThanTyped)
+                break;
+        }
+        if (fits.empty())
+            return false;
+        double closest = fits.front().squares;
+        for (const Start& f : fits)
+            closest = std::min(closest, f.squares);
+        Start chosen;
+        for (const Start& f : fits) {
+            if (f.squares <= 2.0 * closest)
+                chosen = f;
+        }
+        FitSteps(points, chosen.delta, chosen.origin, tol, 0, &cuts);
+        const Counts counts = countsOf(chosen.delta, chosen.origin);
+        fit.increment = static_cast<float>(chosen.delta);
+        fit.origin = static_cast<float>(chosen.origin);
+        fit.told = counts.differ && !finerThanTyped;
+        found = true;
+        foundGroups = groupsOf();
+        return true;
+    };
+    // Hard driving: more than 200 blows a metre, each going in by less than
+    // three units of the lengths' rounding.
+    const double blowsSpanned = static_cast<double>(points[fitted.back()].blow - points[fitted.front()].blow);
+    const bool hard = tol.unit > 0.0 && span < std::min(3.0 * tol.unit, kHardSet) * blowsSpanned;
+    if (hard && countedSearch(tol.unit)) {
+        otherFits = false;
+    } else {
     candidates([&](double delta, double origin) {
         if (found && std::abs(delta - static_cast<double>(fit.increment)) <= 1e-6)
             return true; // the same step from another start
         const bool fits = FitSteps(points, delta, origin, tol, 0, &cuts, &searched) == 0 && cuts.size() >= 2;
         if (found) {
-            if (fits && groupsOf() == foundGroups)
+            if (fits && groupsOf() == foundGroups) {
+                // The same step within the rounding: the one counted over
+                // is the rounder (0.25 m, not 0.82 ft typed in feet).
+                if (Roundness(delta) > Roundness(static_cast<double>(fit.increment))) {
+                    fit.increment = static_cast<float>(delta);
+                    fit.origin = static_cast<float>(origin);
+                }
                 return searched < kMostChecks;
+            }
             otherFits = fits;
             return !fits && searched < kMostChecks;
         }
@@ -923,8 +1102,20 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
         fit.told = (counts.differ || (counts.shown == 0 && counts.several)) && !finerThanTyped;
         found = true;
         foundGroups = groupsOf();
-        return fit.told && !otherFits;
+        thin = static_cast<double>(fit.increment) < kThinLines * tol.unit && MostlyThin(cuts, lastBlow);
+        return fit.told && !otherFits && !thin;
     });
+    if (found && thin) {
+        const StepFit shortest = fit;
+        const std::vector<std::int64_t> shortestGroups = foundGroups;
+        if (countedSearch(static_cast<double>(fit.increment) + 1e-9)) {
+            otherFits = false;
+        } else {
+            fit = shortest;
+            foundGroups = shortestGroups;
+        }
+    }
+    }
     // A record begins on a step's mark where its steps fit from there: of
     // the starts a step fits from, its first blow's.
     const double opening = points[fitted.front()].own;
@@ -964,30 +1155,21 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
     return fit;
 }
 
-// The blows as their lengths were read: to the nearest unit of their grid,
-// or down to it (a length read off the mark below the blow), in which case
-// a blow stands in the middle of the unit above its length.
-std::vector<Point> ReadPoints(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order,
-                              std::vector<bool>& inOrder, double tol, bool roundedDown)
+// Whether the lengths were read down to their unit (off the mark below
+// the blow): the reading that leaves fewer blows off the steps of delta
+// from origin (to the nearest where both fit as well).
+bool ReadDown(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order,
+              const Tolerance& tol, double delta, double origin)
 {
-    return PointsOf(records, order, inOrder, roundedDown ? GridOf(tol) / 2.0 : 0.0);
-}
-
-// Whether the lengths were read down to their grid: the reading that
-// leaves fewer blows off the steps of delta from origin (to the nearest
-// where both fit as well).
-bool ReadDown(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order, double tol,
-              double delta, double origin)
-{
-    if (!(GridOf(tol) > 0.0) || !(delta > 0.0))
+    if (!(tol.unit > 0.0) || !(delta > 0.0))
         return false;
     std::vector<bool> inOrder;
     std::vector<Cut> cuts;
-    const int nearest = FitSteps(ReadPoints(records, order, inOrder, tol, false), delta, origin, tol,
-                                 std::numeric_limits<int>::max(), &cuts);
+    const int nearest =
+        FitSteps(PointsOf(records, order, inOrder), delta, origin, tol, std::numeric_limits<int>::max(), &cuts);
     if (nearest == 0)
         return false;
-    const int down = FitSteps(ReadPoints(records, order, inOrder, tol, true), delta, origin, tol, nearest - 1, &cuts);
+    const int down = FitSteps(PointsOf(records, order, inOrder, true), delta, origin, tol, nearest - 1, &cuts);
     return down < nearest;
 }
 
@@ -1018,7 +1200,7 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     const std::vector<std::size_t> order = BlowOrder();
     std::vector<bool> inOrder;
     const std::vector<Point> nearest = PointsOf(m_records, order, inOrder);
-    const double tol = RoundingOf(nearest);
+    const Tolerance tol = RoundingOf(nearest);
     // Lengths read to the nearest, then read down to their cm or mm (off
     // the mark below the blow); then, where neither fits every blow, with
     // a step that lacks its first blow (a copy saved without a blow
@@ -1028,12 +1210,12 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     int misfits = std::numeric_limits<int>::max();
     for (const bool lead : {false, true}) {
         for (const bool down : {false, true}) {
-            if (misfits == 0 || (down && !(GridOf(tol) > 0.0)))
+            if (misfits == 0 || (down && !(tol.unit > 0.0)))
                 continue;
             std::vector<bool> readOrder;
-            const std::vector<Point> points = down ? ReadPoints(m_records, order, readOrder, tol, true) : nearest;
+            const std::vector<Point> points = down ? PointsOf(m_records, order, readOrder, true) : nearest;
             int off = 0;
-            StepFit read = EstimateFrom(points, down ? readOrder : inOrder, Tolerance(tol, lead), off);
+            StepFit read = EstimateFrom(points, down ? readOrder : inOrder, Tolerance(tol.len, tol.unit, lead), off);
             if (read.increment > 0.0f && (off < misfits || fit.increment < 0.0f)) {
                 fit = read;
                 fit.roundedDown = down;
@@ -1077,12 +1259,14 @@ void CPileDrivingStats::GroupByWholeSteps(float increment, float origin,
     // The step as counted (a third typed as 0.3333 is a third), its lines
     // from origin; a blow opens the step whose line lies within the rounding
     // of its length, read to the nearest or down as the lengths show.
-    const double tol = RoundingOf(points);
+    const Tolerance tol = RoundingOf(points);
     const double delta = AsCounted(increment);
     const auto from = static_cast<double>(origin);
     if (ReadDown(m_records, order, tol, delta, from))
-        points = ReadPoints(m_records, order, inOrder, tol, true);
-    const auto stepOf = [&](double x) { return static_cast<std::int64_t>(std::floor((x - from + tol) / delta)); };
+        points = PointsOf(m_records, order, inOrder, true);
+    const auto stepOf = [&](const Point& q) {
+        return static_cast<std::int64_t>(std::floor((q.x - from + q.tol) / delta));
+    };
     std::vector<PileDrivingBlowEntry> steps; // in blow order
     std::vector<std::int64_t> missing;
     std::int64_t current = 0;
@@ -1091,7 +1275,7 @@ void CPileDrivingStats::GroupByWholeSteps(float increment, float origin,
         // Blows out of depth order stay in the group of their number.
         if (!p.fitted)
             continue;
-        const std::int64_t k = stepOf(p.x);
+        const std::int64_t k = stepOf(p);
         if (!steps.empty() && k <= current)
             continue;
         PileDrivingBlowEntry step;
@@ -1100,8 +1284,8 @@ void CPileDrivingStats::GroupByWholeSteps(float increment, float origin,
         // Blows deleted at the step's start, by its sets: in no group.
         std::int64_t none = 0;
         if (!steps.empty()) {
-            const std::int64_t back = SetsBeforeFirst(points, i, from + static_cast<double>(k) * delta, tol,
-                                                      [&](double x) { return stepOf(x) == k; });
+            const std::int64_t back = SetsBeforeFirst(points, i, from + static_cast<double>(k) * delta,
+                                                      [&](const Point& q) { return stepOf(q) == k; });
             none = std::clamp<std::int64_t>(p.blow - 1 - points[i - 1].blow, 0, back);
         }
         steps.push_back(step);
@@ -1121,15 +1305,15 @@ void CPileDrivingStats::GroupBySteps(float increment, float origin, std::vector<
     std::vector<Point> points = PointsOf(m_records, order, inOrder);
     if (points.empty())
         return;
-    const double tol = RoundingOf(points);
+    const Tolerance tol = RoundingOf(points);
     if (roundedDown)
-        points = ReadPoints(m_records, order, inOrder, tol, true);
+        points = PointsOf(m_records, order, inOrder, true);
     std::vector<PileDrivingBlowEntry> steps; // in blow order
     std::vector<std::int64_t> missing;
     if (increment > 0.0f) {
         std::vector<Cut> cuts;
         FitSteps(points, static_cast<double>(increment), static_cast<double>(origin),
-                 Tolerance(tol, firstBlowMissing), std::numeric_limits<int>::max(), &cuts);
+                 Tolerance(tol.len, tol.unit, firstBlowMissing), std::numeric_limits<int>::max(), &cuts);
         for (const Cut& cut : cuts) {
             PileDrivingBlowEntry step;
             step.firstBlow = static_cast<std::int32_t>(cut.first);
