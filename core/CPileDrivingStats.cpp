@@ -22,9 +22,9 @@ constexpr double kShortestStep = CPileDrivingStats::kShortestIncrement;
 constexpr double kLongestUsualStep = 2.0;
 // Blows going in by less than this (more than 200 a metre) drive hard.
 constexpr double kHardSet = 0.005;
-// Groups of one or two blows whose lines lie fewer roundings apart than
-// this tell no count apart (hard driving typed to the mm fits steps of
-// 2 mm).
+// Lines fewer roundings apart than this tell few blows apart (hard driving
+// typed to the mm fits steps of 2 mm, of 6 mm; lengths typed in hundredths
+// of a foot, steps of 0.06 ft).
 constexpr double kThinLines = 10.0;
 // How many steps are tried before the search settles for the best fit.
 constexpr std::size_t kMostCandidates = 50000;
@@ -108,6 +108,8 @@ struct Point {
     // Its length tells where the steps lie: in depth order, and not at the
     // length of the blow before it.
     bool fitted = false;
+    // In depth order at the length of the blow before it.
+    bool repeat = false;
     // How many blows up to this one have a length in depth order (fitted,
     // or at the length of the one before).
     std::int64_t placedUpTo = 0;
@@ -146,16 +148,18 @@ struct Tolerance {
     bool lead;
 };
 
-// The unit most lengths of the drive were typed in: the coarsest of whole
-// inches, cm, hundredths of a foot and mm that more than half of them are
-// a whole number of (0: none, the lengths are as exact as a float holds).
+// The unit the lengths of the drive were typed in: the coarsest of whole
+// inches, cm, hundredths of a foot and mm that at least four in five of
+// them are a whole number of, the others typed more finely (0: none, the
+// lengths are as exact as a float holds; exact lengths of 10 blows a
+// decimetre next to 7 are on the cm by chance).
 double TypedUnitOf(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order)
 {
     for (const double unit : kTypingUnits) {
         std::size_t on = 0;
         for (const std::size_t p : order)
             on += OnUnit(static_cast<double>(records[p].embeddedLength), unit) ? 1 : 0;
-        if (2 * on > order.size())
+        if (5 * on >= 4 * order.size())
             return unit;
     }
     return 0.0;
@@ -263,6 +267,7 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (inOrder[i] && !(noLengthAtZero && atZero(points[i]))) {
             points[i].fitted = !any || std::abs(points[i].x - previous) > static_cast<double>(kTol);
+            points[i].repeat = !points[i].fitted;
             previous = points[i].x;
             any = true;
             ++placed;
@@ -361,7 +366,10 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, Tole
             if (!points[i].fitted)
                 continue;
             const double off = points[i].x - (at + static_cast<double>(points[i].blow - from) * delta / c);
-            m.n += std::abs(off) > points[i].tol ? 1 : 0;
+            // Where a count spreads a blow is known to the drive's
+            // rounding only: the blows that share the typed length of the
+            // step's line may have opened it.
+            m.n += std::abs(off) > tol.len ? 1 : 0;
             m.squares += off * off;
         }
         if (checks != nullptr)
@@ -481,6 +489,57 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, Tole
     return misfits;
 }
 
+// Whether every line of the steps of delta from origin that the drive
+// passes has a blow on it within that blow's rounding, or blows without a
+// placing length (no record, out of depth order) around it that may have
+// been its first: a cheap test that most wrong steps fail at their first
+// lines. fitted: the indices of the blows that place steps, in depth
+// order; widest: the largest rounding; offMark: how far the line may lie
+// from where origin puts it.
+bool EveryLineHasABlow(const std::vector<Point>& points, const std::vector<std::size_t>& fitted, double delta,
+                       double origin, double widest, double offMark)
+{
+    const double end = points[fitted.back()].x;
+    // The blow on the line before, to check the middle of the step since.
+    const Point* opened = nullptr;
+    for (double k = 1.0;; k += 1.0) {
+        const double line = origin + k * delta;
+        if (line > end + widest)
+            return true;
+        const auto at = std::lower_bound(fitted.begin(), fitted.end(), line - widest,
+                                         [&](std::size_t i, double x) { return points[i].x < x; });
+        const Point* on = nullptr;
+        for (auto it = at; it != fitted.end() && points[*it].x <= line + widest && on == nullptr; ++it) {
+            if (std::abs(points[*it].x - line) <= points[*it].tol + offMark)
+                on = &points[*it];
+        }
+        if (on != nullptr) {
+            // The blows between two lines spread evenly: the one halfway
+            // stands halfway, within a few sets (the blows that share the
+            // lines' typed lengths leave where the step begins open).
+            if (opened != nullptr && on->blow - opened->blow >= 4) {
+                const std::int64_t half = opened->blow + (on->blow - opened->blow) / 2;
+                const auto mid = std::lower_bound(points.begin(), points.end(), half,
+                                                  [](const Point& p, std::int64_t b) { return p.blow < b; });
+                const double set = delta / static_cast<double>(on->blow - opened->blow);
+                if (mid != points.end() && mid->blow == half && mid->fitted
+                    && std::abs(mid->x - (line - delta + static_cast<double>(half - opened->blow) * set))
+                           > widest + offMark + 3.0 * set)
+                    return false;
+            }
+            opened = on;
+            continue;
+        }
+        opened = nullptr;
+        if (at == fitted.begin() || at == fitted.end())
+            return false;
+        const Point& before = points[*(at - 1)];
+        const Point& after = points[*at];
+        if ((after.blow - before.blow) - (after.placedUpTo - before.placedUpTo) <= 0)
+            return false;
+    }
+}
+
 // Steps of delta that fit every blow, from a start at a blow of the
 // record's first step (fitted: the indices of the blows that place
 // steps): the start whose steps lie closest to the blows.
@@ -500,7 +559,8 @@ StepStart ClosestStart(const std::vector<Point>& points, const std::vector<std::
         // A step begins on the mark the blow's length was read at.
         const double origin = points[fitted[j]].own;
         double squares = 0.0;
-        if (FitSteps(points, delta, origin, tol, 0, &cuts, nullptr, &squares) == 0 && cuts.size() >= 2
+        if (EveryLineHasABlow(points, fitted, delta, origin, tol, 0.0)
+            && FitSteps(points, delta, origin, tol, 0, &cuts, nullptr, &squares) == 0 && cuts.size() >= 2
             && (!best.fits || squares < best.squares))
             best = {true, origin, squares};
     }
@@ -648,36 +708,6 @@ bool MostlyThin(const std::vector<Cut>& cuts, std::int64_t lastBlow)
     for (std::size_t g = 0; g < cuts.size(); ++g)
         thin += StepCount(cuts, g, lastBlow) <= 2 ? 1 : 0;
     return 2 * thin > cuts.size();
-}
-
-// Whether every line of the steps of delta from origin that the drive
-// passes has a blow on it within that blow's rounding, or blows without a
-// placing length (no record, out of depth order) around it that may have
-// been its first: a cheap test that most wrong steps fail at their first
-// lines. fitted: the indices of the blows that place steps, in depth
-// order.
-bool EveryLineHasABlow(const std::vector<Point>& points, const std::vector<std::size_t>& fitted, double delta,
-                       double origin, double widest)
-{
-    const double end = points[fitted.back()].x;
-    for (double k = 1.0;; k += 1.0) {
-        const double line = origin + k * delta;
-        if (line > end + widest)
-            return true;
-        const auto at = std::lower_bound(fitted.begin(), fitted.end(), line - widest,
-                                         [&](std::size_t i, double x) { return points[i].x < x; });
-        bool on = false;
-        for (auto it = at; it != fitted.end() && points[*it].x <= line + widest && !on; ++it)
-            on = std::abs(points[*it].x - line) <= points[*it].tol;
-        if (on)
-            continue;
-        if (at == fitted.begin() || at == fitted.end())
-            return false;
-        const Point& before = points[*(at - 1)];
-        const Point& after = points[*at];
-        if ((after.blow - before.blow) - (after.placedUpTo - before.placedUpTo) <= 0)
-            return false;
-    }
 }
 
 // Ascending by length; equal lengths keep their order (the sorts are
@@ -972,7 +1002,7 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
                 const double expected = start
                                         + static_cast<double>(points[i].blow - last.first + last.lead) * delta
                                               / static_cast<double>(lastCount);
-                whole = !points[i].fitted || std::abs(points[i].x - expected) <= points[i].tol;
+                whole = !points[i].fitted || std::abs(points[i].x - expected) <= tol;
             }
             if (whole)
                 show(lastCount);
@@ -1006,8 +1036,9 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
         return firsts;
     };
     const std::int64_t lastBlow = points.back().blow;
-    // Whether the fit of the step found leaves most groups with one or two
-    // blows: no candidate where a longer step fits every blow as well.
+    // Whether the step found leaves most groups with one or two blows, its
+    // lines a few roundings apart: no candidate where a round step fits
+    // every blow as well.
     bool thin = false;
     // Hard driving: blows that go in by less than a few units of the
     // lengths' rounding fit many short steps within it (groups of one to
@@ -1016,11 +1047,14 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
     // from least on, each from a blow of the record's first step on whose
     // every line a blow stands: the shortest whose groups are not mostly
     // of one or two blows, from its closest start.
-    // Where lengths repeat (blows that went in by less than the rounding),
-    // shares of the step fit the blows that place steps as well, their
-    // lines a little further off; multiples of it fit only where their
-    // counts are near alike, their lines much further off. Of the steps
-    // that fit with their lines as close as twice the closest, the longest.
+    // Of the round steps that fit, the one whose lines lie closest to the
+    // blows (a short drive fits a step it was not counted over where its
+    // lines fall on the drive's, 1.5 ft for 0.5 m), said to be an estimate
+    // where another fits too. Where lengths repeat (blows that went in by
+    // less than the rounding), shares of the step fit the blows that place
+    // steps nearly as closely; multiples of it fit only where their counts
+    // are near alike, their lines much further off: of the steps that fit
+    // with their lines as close as twice the closest, the longest.
     const auto countedSearch = [&](double least) {
         struct Start {
             bool any = false;
@@ -1030,22 +1064,37 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
         };
         std::vector<Start> fits;
         for (const double delta : RoundStepsBetween(least, longest)) {
-            Start step;
-            for (std::size_t j = 0; j < fitted.size() && points[fitted[j]].x <= first + delta + tol; ++j) {
-                const double origin = points[fitted[j]].own;
-                double squares = 0.0;
-                if (!EveryLineHasABlow(points, fitted, delta, origin, tol)
-                    || FitSteps(points, delta, origin, tol, 0, &cuts, nullptr, &squares) != 0 || cuts.size() < 2
-                    || MostlyThin(cuts, lastBlow) || tellsNothing(delta, origin))
-                    continue;
-                if (!step.any || squares < step.squares)
-                    step = {true, squares, delta, origin};
-            }
-            if (!step.any)
-                continue;
-            fits.push_back(step);
-            if (!finerThanTyped)
+            // Steps that fit where every count is near alike (a multiple
+            // of the step) are tried once the step is known; of the others
+            // only those whose lines may fall on its.
+            if (!finerThanTyped && !fits.empty() && delta > 1.5 * fits.front().delta)
                 break;
+            Start step;
+            // A step that is no whole number of the lengths' unit (a foot
+            // typed to the mm, a metre typed in inches) has lines between
+            // the marks: the line a blow was read at lies within its
+            // rounding of its length.
+            const bool between = tol.unit > 0.0 && !OnUnit(delta, tol.unit);
+            // Tried every eighth of the unit, a line lies within a
+            // sixteenth of one of them.
+            const double offMark = between ? tol.unit / 16.0 : 0.0;
+            const Tolerance near(tol.len + offMark, tol.unit, tol.lead);
+            for (std::size_t j = 0; j < fitted.size() && points[fitted[j]].x <= first + delta + tol; ++j) {
+                for (const double share : {0.0, -0.125, 0.125, -0.25, 0.25, -0.375, 0.375, -0.5, 0.5}) {
+                    if (share != 0.0 && !between)
+                        break;
+                    const double origin = points[fitted[j]].own + share * tol.unit;
+                    double squares = 0.0;
+                    if (!EveryLineHasABlow(points, fitted, delta, origin, tol, offMark)
+                        || FitSteps(points, delta, origin, near, 0, &cuts, nullptr, &squares) != 0 || cuts.size() < 2
+                        || MostlyThin(cuts, lastBlow) || tellsNothing(delta, origin))
+                        continue;
+                    if (!step.any || squares < step.squares)
+                        step = {true, squares, delta, origin};
+                }
+            }
+            if (step.any)
+                fits.push_back(step);
         }
         if (fits.empty())
             return false;
@@ -1054,22 +1103,25 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             closest = std::min(closest, f.squares);
         Start chosen;
         for (const Start& f : fits) {
-            if (f.squares <= 2.0 * closest)
+            // Blows that share typed lengths: the longest of the closest;
+            // else the closest, the shortest of those as close (a share of
+            // the step where every count divides).
+            if (finerThanTyped ? f.squares <= 2.0 * closest : !chosen.any && f.squares <= 1.01 * closest)
                 chosen = f;
         }
         FitSteps(points, chosen.delta, chosen.origin, tol, 0, &cuts);
         const Counts counts = countsOf(chosen.delta, chosen.origin);
         fit.increment = static_cast<float>(chosen.delta);
         fit.origin = static_cast<float>(chosen.origin);
-        fit.told = counts.differ && !finerThanTyped;
+        // Told where no other round step fits the lengths.
+        fit.told = counts.differ && !finerThanTyped && fits.size() == 1;
         found = true;
         foundGroups = groupsOf();
         return true;
     };
-    // Hard driving: more than 200 blows a metre, each going in by less than
-    // three units of the lengths' rounding.
+    // Hard driving: more than 200 blows a metre.
     const double blowsSpanned = static_cast<double>(points[fitted.back()].blow - points[fitted.front()].blow);
-    const bool hard = tol.unit > 0.0 && span < std::min(3.0 * tol.unit, kHardSet) * blowsSpanned;
+    const bool hard = span < kHardSet * blowsSpanned;
     if (hard && countedSearch(tol.unit)) {
         otherFits = false;
     } else {
@@ -1105,15 +1157,22 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
         thin = static_cast<double>(fit.increment) < kThinLines * tol.unit && MostlyThin(cuts, lastBlow);
         return fit.told && !otherFits && !thin;
     });
+    // Steps whose lines lie a few roundings apart, or, for lengths typed in
+    // inches or hundredths of a foot, none that fits every blow as its
+    // length was read from the mark: the round steps, their lines between
+    // the marks too.
     if (found && thin) {
         const StepFit shortest = fit;
         const std::vector<std::int64_t> shortestGroups = foundGroups;
-        if (countedSearch(static_cast<double>(fit.increment) + 1e-9)) {
-            otherFits = false;
+        if (countedSearch(static_cast<double>(fit.increment) - 1e-9)) {
+            // The lengths fit the shorter step as well: they do not tell.
+            fit.told = false;
         } else {
             fit = shortest;
             foundGroups = shortestGroups;
         }
+    } else if (!found && !hard && tol.unit > 0.0 && !OnUnit(tol.unit, 0.001) && countedSearch(tol.unit)) {
+        otherFits = false;
     }
     }
     // A record begins on a step's mark where its steps fit from there: of
@@ -1156,8 +1215,8 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
 }
 
 // Whether the lengths were read down to their unit (off the mark below
-// the blow): the reading that leaves fewer blows off the steps of delta
-// from origin (to the nearest where both fit as well).
+// the blow): where that reading leaves less than half as many blows off
+// the steps of delta from origin as the nearest.
 bool ReadDown(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order,
               const Tolerance& tol, double delta, double origin)
 {
@@ -1165,12 +1224,19 @@ bool ReadDown(const std::vector<PileDrivingBlowRecord>& records, const std::vect
         return false;
     std::vector<bool> inOrder;
     std::vector<Cut> cuts;
-    const int nearest =
-        FitSteps(PointsOf(records, order, inOrder), delta, origin, tol, std::numeric_limits<int>::max(), &cuts);
+    const std::vector<Point> points = PointsOf(records, order, inOrder);
+    // Blows that share a typed length went in by less than its rounding:
+    // where in it a step's line lies their counts cannot show.
+    if (std::any_of(points.begin(), points.end(), [](const Point& p) { return p.repeat; }))
+        return false;
+    const int nearest = FitSteps(points, delta, origin, tol, std::numeric_limits<int>::max(), &cuts);
     if (nearest == 0)
         return false;
-    const int down = FitSteps(PointsOf(records, order, inOrder, true), delta, origin, tol, nearest - 1, &cuts);
-    return down < nearest;
+    // Lengths read down leave few blows off; where both readings leave
+    // many (hard driving, its blows sharing typed lengths), they tell
+    // nothing and are taken as typed.
+    const int down = FitSteps(PointsOf(records, order, inOrder, true), delta, origin, tol, nearest / 2, &cuts);
+    return 2 * down < nearest;
 }
 
 // A step typed as a third or a sixth of a metre, which no decimal holds,
