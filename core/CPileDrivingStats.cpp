@@ -195,7 +195,9 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
                 break;
             }
         }
-        point.tol = point.unit / 2.0 + kFloatSlack;
+        // A length typed in a unit is a float within a hundredth of a mm of
+        // it: one typed 4.609 never reached a line at 4.6096.
+        point.tol = point.unit > 0.0 ? point.unit / 2.0 + 1.0e-5 : kFloatSlack;
         point.x = point.own + (readDown ? point.unit / 2.0 : 0.0);
         points.push_back(point);
     }
@@ -1036,9 +1038,11 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
         return firsts;
     };
     const std::int64_t lastBlow = points.back().blow;
+    const double blowsSpanned = static_cast<double>(points[fitted.back()].blow - points[fitted.front()].blow);
     // Whether the step found leaves most groups with one or two blows, its
-    // lines a few roundings apart: no candidate where a round step fits
-    // every blow as well.
+    // lines a few roundings apart, the blows going in by less than three
+    // roundings: no candidate where a round step fits every blow as well
+    // (where every blow goes in by one set, any step fits: it is the set).
     bool thin = false;
     // Hard driving: blows that go in by less than a few units of the
     // lengths' rounding fit many short steps within it (groups of one to
@@ -1067,7 +1071,7 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             // Steps that fit where every count is near alike (a multiple
             // of the step) are tried once the step is known; of the others
             // only those whose lines may fall on its.
-            if (!finerThanTyped && !fits.empty() && delta > 1.5 * fits.front().delta)
+            if (!finerThanTyped && !fits.empty() && delta > std::max(1.5, 1.0 + 0.1 / fits.front().delta) * fits.front().delta)
                 break;
             Start step;
             // A step that is no whole number of the lengths' unit (a foot
@@ -1120,7 +1124,6 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
         return true;
     };
     // Hard driving: more than 200 blows a metre.
-    const double blowsSpanned = static_cast<double>(points[fitted.back()].blow - points[fitted.front()].blow);
     const bool hard = span < kHardSet * blowsSpanned;
     if (hard && countedSearch(tol.unit)) {
         otherFits = false;
@@ -1154,7 +1157,8 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
         fit.told = (counts.differ || (counts.shown == 0 && counts.several)) && !finerThanTyped;
         found = true;
         foundGroups = groupsOf();
-        thin = static_cast<double>(fit.increment) < kThinLines * tol.unit && MostlyThin(cuts, lastBlow);
+        thin = static_cast<double>(fit.increment) < kThinLines * tol.unit && span < 3.0 * tol.unit * blowsSpanned
+               && MostlyThin(cuts, lastBlow);
         return fit.told && !otherFits && !thin;
     });
     // Steps whose lines lie a few roundings apart, or, for lengths typed in
