@@ -994,7 +994,8 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             counts.several = counts.several || count > 1;
             const double start = origin + static_cast<double>(cuts[g].k) * delta;
             if (g > 0
-                || (cuts[g].first == points.front().blow && std::abs(points[cuts[g].firstFitted].x - start) <= points[cuts[g].firstFitted].tol))
+                || (cuts[g].first == points.front().blow
+                    && std::abs(points[cuts[g].firstFitted].x - start) <= points[cuts[g].firstFitted].tol))
                 show(count);
         }
         if (lastCount > 1) {
@@ -1071,7 +1072,8 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             // Steps that fit where every count is near alike (a multiple
             // of the step) are tried once the step is known; of the others
             // only those whose lines may fall on its.
-            if (!finerThanTyped && !fits.empty() && delta > std::max(1.5, 1.0 + 0.1 / fits.front().delta) * fits.front().delta)
+            const double shortest = fits.empty() ? 0.0 : fits.front().delta;
+            if (!finerThanTyped && !fits.empty() && delta > std::max(1.5 * shortest, shortest + 0.1))
                 break;
             Start step;
             // A step that is no whole number of the lengths' unit (a foot

@@ -286,8 +286,8 @@ bool ParseArguments(int argc, char** argv, Request& request)
         }
         if (args[i] == "--typed" && !typed) {
             if (!ParseReading(args[i + 1], request.typed)) {
-                std::cerr << "tarvex-samplegen: --typed takes exact, mm, cm, mm-down, cm-down, in, ft or cm-mm, not " << args[i + 1]
-                          << "\n";
+                std::cerr << "tarvex-samplegen: --typed takes exact, mm, cm, mm-down, cm-down, in, ft or cm-mm, not "
+                          << args[i + 1] << "\n";
                 return false;
             }
             typed = true;
