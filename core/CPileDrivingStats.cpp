@@ -1077,10 +1077,11 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
                 break;
             Start step;
             // A step that is no whole number of the lengths' unit (a foot
-            // typed to the mm, a metre typed in inches) has lines between
-            // the marks: the line a blow was read at lies within its
-            // rounding of its length.
-            const bool between = tol.unit > 0.0 && !OnUnit(delta, tol.unit);
+            // typed to the mm, a metre typed in inches), or counted from a
+            // metric mark in feet or inches, has lines between the marks:
+            // the line a blow was read at lies within its rounding of its
+            // length.
+            const bool between = tol.unit > 0.0 && (!OnUnit(delta, tol.unit) || !OnUnit(tol.unit, 0.001));
             // Tried every eighth of the unit, a line lies within a
             // sixteenth of one of them.
             const double offMark = between ? tol.unit / 16.0 : 0.0;

@@ -82,6 +82,9 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
         // In whole inches from 13 ft: the count of every foot was halved
         // by steps of half a foot.
         {"inches", "0.3048", "in", "0.3048", 0.3048, "3.9624", {3, 5, 7, 4, 6}},
+        // From 4 m, whose feet lie between the inch marks (12 mm above
+        // them): the step found is the foot.
+        {"inches-from-4-m", "0.3048", "in", "", 0.3048, "4", {3, 5, 7, 4, 6}},
         // 0.75 m in hundredths of a foot was 0.752856 m.
         {"hundredths", "0.75", "ft", "0.75", 0.75, "3.9624", {3, 5, 7, 4, 6}},
         // To the cm, every seventh length to the mm: a step of 0.1 m.
@@ -101,9 +104,12 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
                                 d.step, "--counts", countList, "--typed", d.typed})
                       .exitCode,
                   0);
-        const Grouped typed = DrivingOf({"driving", record, "--increment", d.increment});
-        EXPECT_EQ(typed.counts, counts) << "the step typed";
-        EXPECT_FALSE(typed.estimated);
+        // A step typed runs whole from the initial length as typed.
+        if (*d.increment != '\0') {
+            const Grouped typed = DrivingOf({"driving", record, "--increment", d.increment});
+            EXPECT_EQ(typed.counts, counts) << "the step typed";
+            EXPECT_FALSE(typed.estimated);
+        }
         const Grouped found = DrivingOf({"driving", record});
         EXPECT_EQ(found.counts, counts) << "the step found";
         EXPECT_NEAR(found.increment, d.counted, 1e-4);
