@@ -20,6 +20,12 @@ constexpr double kShortestStep = CPileDrivingStats::kShortestIncrement;
 // Steps longer than this are looked for only where single blows go in by
 // more.
 constexpr double kLongestUsualStep = 2.0;
+// Blows going in by less than this (more than 200 a metre) drive hard.
+constexpr double kHardSet = 0.005;
+// Lines fewer roundings apart than this tell few blows apart (hard driving
+// typed to the mm fits steps of 2 mm, of 6 mm; lengths typed in hundredths
+// of a foot, steps of 0.06 ft).
+constexpr double kThinLines = 10.0;
 // How many steps are tried before the search settles for the best fit.
 constexpr std::size_t kMostCandidates = 50000;
 // How many length checks the search for the best fit of lengths typed off
@@ -34,19 +40,25 @@ double Decimal(double step)
     return std::abs(rounded - step) <= 1e-5 ? rounded : step;
 }
 
-// What lengths within tol of their place were typed to: the cm, the mm, or
-// nothing coarser than single precision (0).
-double GridOf(double tol)
+// The units lengths are typed in, coarsest first: whole inches, cm,
+// hundredths of a foot and mm. A length is stored in metres as a float, so
+// a length typed in one of them lies within a hundredth of a mm of a whole
+// number of it.
+constexpr std::array<double, 4> kTypingUnits = {0.0254, 0.01, 0.003048, 0.001};
+// What a length lies off its typed value by: single precision's share.
+constexpr double kFloatSlack = 1.0e-4;
+
+bool OnUnit(double length, double unit)
 {
-    return tol > 0.001 ? 0.01 : tol > 0.0002 ? 0.001 : 0.0;
+    const double n = length / unit;
+    return std::abs(n - std::round(n)) * unit <= 1.0e-5;
 }
 
-// A step is typed as the lengths are: one found from lengths typed to the
-// cm or mm is a whole number of them.
-double OnGrid(double step, double tol)
+// A step is typed as the lengths are: one found from lengths typed in a
+// unit is a whole number of it.
+double OnGrid(double step, double unit)
 {
-    const double grid = GridOf(tol);
-    return grid > 0.0 ? std::max(grid, std::round(step / grid) * grid) : Decimal(step);
+    return unit > 0.0 ? std::max(unit, std::round(step / unit) * unit) : Decimal(step);
 }
 
 // The units steps are counted in, roundest first: metres and their
@@ -60,16 +72,20 @@ constexpr std::array<double, 15> kCountingUnits = {
 // The steps to try for delta, a step the lengths suggest: delta as the
 // lengths type it (OnGrid), then the thirds of a metre and feet within
 // window of it, which no length typed holds: a foot typed to the mm rises
-// 0.305 m a step, and 0.305 m steps leave the blows a few steps on. visit
+// 0.305 m a step, and 0.305 m steps leave the blows a few steps on. Lengths
+// typed in inches or hundredths of a foot hold no metric step either: of
+// those, the whole 5 cm too (0.75 m typed to 0.01 ft is 2.46 ft). visit
 // returns false to stop.
 template <typename Visit>
-bool CountedStepsNear(double delta, double window, double tol, Visit visit)
+bool CountedStepsNear(double delta, double window, double unit, Visit visit)
 {
-    const double typed = OnGrid(delta, tol);
+    const double typed = OnGrid(delta, unit);
     if (!visit(typed))
         return false;
-    for (const double unit : {kSixth, kHalfFoot}) {
-        const double whole = std::max(1.0, std::round(delta / unit)) * unit;
+    const bool metric = !(unit > 0.0) || OnUnit(unit, 0.001);
+    std::array<double, 3> counted = {kSixth, kHalfFoot, 0.05};
+    for (std::size_t u = 0; u < (metric ? 2u : 3u); ++u) {
+        const double whole = std::max(1.0, std::round(delta / counted[u])) * counted[u];
         if (std::abs(whole - delta) <= window && std::abs(whole - typed) > 1e-9 && !visit(whole))
             return false;
     }
@@ -84,9 +100,16 @@ struct Point {
     double x = 0.0;
     // The length as the record holds it.
     double own = 0.0;
+    // The unit it was typed in (0: exact) and how far it may lie from
+    // where the steps put it: half of that unit. A length of a drive typed
+    // to the cm that shows mm was typed to the mm.
+    double unit = 0.0;
+    double tol = kFloatSlack;
     // Its length tells where the steps lie: in depth order, and not at the
     // length of the blow before it.
     bool fitted = false;
+    // In depth order at the length of the blow before it.
+    bool repeat = false;
     // How many blows up to this one have a length in depth order (fitted,
     // or at the length of the one before).
     std::int64_t placedUpTo = 0;
@@ -108,46 +131,75 @@ struct Cut {
     std::size_t endFitted = 0;   // one past its last fitted blow
 };
 
-// How far a length may lie from where the steps put it (its rounding), and
-// whether a step may lack its first blow where the record's numbers do not
-// show it missing: a copy of the record saved without a blow deleted at a
-// step's start. A length tolerance wherever a number is asked for.
+// How far a length may lie from where the steps put it (the rounding of
+// the unit most lengths were typed in), that unit (0: none coarser than
+// single precision), and whether a step may lack its first blow where the
+// record's numbers do not show it missing: a copy of the record saved
+// without a blow deleted at a step's start. A length tolerance wherever a
+// number is asked for.
 struct Tolerance {
-    Tolerance(double length, bool firstBlowMissing = false) : len(length), lead(firstBlowMissing) {}
+    Tolerance(double length, double typedUnit = 0.0, bool firstBlowMissing = false)
+        : len(length), unit(typedUnit), lead(firstBlowMissing)
+    {
+    }
     operator double() const { return len; }
     double len;
+    double unit;
     bool lead;
 };
 
-// How far a length may lie from where the steps put it: the rounding of
-// lengths typed to the cm or mm, else what single precision leaves.
-double RoundingOf(const std::vector<Point>& points)
+// The unit the lengths of the drive were typed in: the coarsest of whole
+// inches, cm, hundredths of a foot and mm that at least four in five of
+// them are a whole number of, the others typed more finely (0: none, the
+// lengths are as exact as a float holds; exact lengths of 10 blows a
+// decimetre next to 7 are on the cm by chance).
+double TypedUnitOf(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order)
 {
-    const auto onGrid = [&](double per) {
-        return std::all_of(points.begin(), points.end(), [per](const Point& p) {
-            const double scaled = p.own * per;
-            return std::abs(scaled - std::round(scaled)) <= 1.0e-5 * per;
-        });
-    };
-    const double floatSlack = 1.0e-4;
-    if (onGrid(100.0))
-        return 0.005 + floatSlack;
-    if (onGrid(1000.0))
-        return 0.0005 + floatSlack;
-    return floatSlack;
+    for (const double unit : kTypingUnits) {
+        std::size_t on = 0;
+        for (const std::size_t p : order)
+            on += OnUnit(static_cast<double>(records[p].embeddedLength), unit) ? 1 : 0;
+        if (5 * on >= 4 * order.size())
+            return unit;
+    }
+    return 0.0;
 }
 
-// The blows in blow order; those out of depth order (not on the longest
-// run of blows that never goes up) and those at the length of the blow
-// before them do not place the steps.
-std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order,
-                            std::vector<bool>& inOrder, double shift = 0.0)
+Tolerance RoundingOf(const std::vector<Point>& points)
 {
+    double unit = 0.0;
+    for (const Point& p : points)
+        unit = std::max(unit, p.unit);
+    return Tolerance(unit / 2.0 + kFloatSlack, unit);
+}
+
+// The blows in blow order, each with the rounding of the unit it was
+// typed in: the drive's unit where it is a whole number of it, else the
+// coarsest finer one it is; where readDown, standing in the middle of
+// that unit above its length (read off the mark below the blow). Those out
+// of depth order (not on the longest run of blows that never goes up) and
+// those at the length of the blow before them do not place the steps.
+std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order,
+                            std::vector<bool>& inOrder, bool readDown = false)
+{
+    const double driveUnit = TypedUnitOf(records, order);
     std::vector<Point> points;
     points.reserve(order.size());
     for (const std::size_t p : order) {
-        const auto own = static_cast<double>(records[p].embeddedLength);
-        points.push_back({records[p].blowNumber, own + shift, own, false});
+        Point point;
+        point.blow = records[p].blowNumber;
+        point.own = static_cast<double>(records[p].embeddedLength);
+        for (const double unit : kTypingUnits) {
+            if (unit <= driveUnit + 1e-12 && OnUnit(point.own, unit)) {
+                point.unit = unit;
+                break;
+            }
+        }
+        // A length typed in a unit is a float within a hundredth of a mm of
+        // it: one typed 4.609 never reached a line at 4.6096.
+        point.tol = point.unit > 0.0 ? point.unit / 2.0 + 1.0e-5 : kFloatSlack;
+        point.x = point.own + (readDown ? point.unit / 2.0 : 0.0);
+        points.push_back(point);
     }
     // Longest non-decreasing subsequence (patience sorting).
     std::vector<std::size_t> tails;
@@ -217,6 +269,7 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (inOrder[i] && !(noLengthAtZero && atZero(points[i]))) {
             points[i].fitted = !any || std::abs(points[i].x - previous) > static_cast<double>(kTol);
+            points[i].repeat = !points[i].fitted;
             previous = points[i].x;
             any = true;
             ++placed;
@@ -239,16 +292,15 @@ std::int64_t StepCount(const std::vector<Cut>& cuts, std::size_t g, std::int64_t
 // blows after it that stay in the step (inStep), so a step needs two of
 // them to show one.
 template <typename InStep>
-std::int64_t SetsBeforeFirst(const std::vector<Point>& points, std::size_t i, double start, double tol,
-                             InStep inStep)
+std::int64_t SetsBeforeFirst(const std::vector<Point>& points, std::size_t i, double start, InStep inStep)
 {
-    if (!(points[i].x - start > tol))
+    if (!(points[i].x - start > points[i].tol))
         return 0;
     std::size_t lastIn = i;
     for (std::size_t j = i + 1; j < points.size(); ++j) {
         if (!points[j].fitted)
             continue;
-        if (!inStep(points[j].x))
+        if (!inStep(points[j]))
             break;
         lastIn = j;
     }
@@ -316,7 +368,10 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, Tole
             if (!points[i].fitted)
                 continue;
             const double off = points[i].x - (at + static_cast<double>(points[i].blow - from) * delta / c);
-            m.n += std::abs(off) > tol ? 1 : 0;
+            // Where a count spreads a blow is known to the drive's
+            // rounding only: the blows that share the typed length of the
+            // step's line may have opened it.
+            m.n += std::abs(off) > tol.len ? 1 : 0;
             m.squares += off * off;
         }
         if (checks != nullptr)
@@ -382,14 +437,16 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, Tole
     };
     if (squares != nullptr)
         *squares = 0.0;
-    const auto stepOf = [&](double x) { return static_cast<std::int64_t>(std::floor((x - origin + tol) / delta)); };
+    const auto stepOf = [&](const Point& p) {
+        return static_cast<std::int64_t>(std::floor((p.x - origin + p.tol) / delta));
+    };
     int misfits = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (!points[i].fitted)
             continue;
         if (checks != nullptr)
             ++*checks;
-        const std::int64_t k = stepOf(points[i].x);
+        const std::int64_t k = stepOf(points[i]);
         if (!out.empty() && out.back().k == k) {
             out.back().endFitted = i + 1;
             continue;
@@ -418,7 +475,7 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, Tole
             // lead, as a copy of the record without them shows it too.
             const double start = origin + static_cast<double>(k) * delta;
             const std::int64_t back =
-                SetsBeforeFirst(points, i, start, tol, [&](double x) { return stepOf(x) == k; });
+                SetsBeforeFirst(points, i, start, [&](const Point& p) { return stepOf(p) == k; });
             if (back > 0)
                 TakeLead(points, i, floorBlow, back, cut);
         }
@@ -432,6 +489,57 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, Tole
     if (!out.empty())
         misfits += add(check(out.size() - 1));
     return misfits;
+}
+
+// Whether every line of the steps of delta from origin that the drive
+// passes has a blow on it within that blow's rounding, or blows without a
+// placing length (no record, out of depth order) around it that may have
+// been its first: a cheap test that most wrong steps fail at their first
+// lines. fitted: the indices of the blows that place steps, in depth
+// order; widest: the largest rounding; offMark: how far the line may lie
+// from where origin puts it.
+bool EveryLineHasABlow(const std::vector<Point>& points, const std::vector<std::size_t>& fitted, double delta,
+                       double origin, double widest, double offMark)
+{
+    const double end = points[fitted.back()].x;
+    // The blow on the line before, to check the middle of the step since.
+    const Point* opened = nullptr;
+    for (double k = 1.0;; k += 1.0) {
+        const double line = origin + k * delta;
+        if (line > end + widest)
+            return true;
+        const auto at = std::lower_bound(fitted.begin(), fitted.end(), line - widest,
+                                         [&](std::size_t i, double x) { return points[i].x < x; });
+        const Point* on = nullptr;
+        for (auto it = at; it != fitted.end() && points[*it].x <= line + widest && on == nullptr; ++it) {
+            if (std::abs(points[*it].x - line) <= points[*it].tol + offMark)
+                on = &points[*it];
+        }
+        if (on != nullptr) {
+            // The blows between two lines spread evenly: the one halfway
+            // stands halfway, within a few sets (the blows that share the
+            // lines' typed lengths leave where the step begins open).
+            if (opened != nullptr && on->blow - opened->blow >= 4) {
+                const std::int64_t half = opened->blow + (on->blow - opened->blow) / 2;
+                const auto mid = std::lower_bound(points.begin(), points.end(), half,
+                                                  [](const Point& p, std::int64_t b) { return p.blow < b; });
+                const double set = delta / static_cast<double>(on->blow - opened->blow);
+                if (mid != points.end() && mid->blow == half && mid->fitted
+                    && std::abs(mid->x - (line - delta + static_cast<double>(half - opened->blow) * set))
+                           > widest + offMark + 3.0 * set)
+                    return false;
+            }
+            opened = on;
+            continue;
+        }
+        opened = nullptr;
+        if (at == fitted.begin() || at == fitted.end())
+            return false;
+        const Point& before = points[*(at - 1)];
+        const Point& after = points[*at];
+        if ((after.blow - before.blow) - (after.placedUpTo - before.placedUpTo) <= 0)
+            return false;
+    }
 }
 
 // Steps of delta that fit every blow, from a start at a blow of the
@@ -453,7 +561,8 @@ StepStart ClosestStart(const std::vector<Point>& points, const std::vector<std::
         // A step begins on the mark the blow's length was read at.
         const double origin = points[fitted[j]].own;
         double squares = 0.0;
-        if (FitSteps(points, delta, origin, tol, 0, &cuts, nullptr, &squares) == 0 && cuts.size() >= 2
+        if (EveryLineHasABlow(points, fitted, delta, origin, tol, 0.0)
+            && FitSteps(points, delta, origin, tol, 0, &cuts, nullptr, &squares) == 0 && cuts.size() >= 2
             && (!best.fits || squares < best.squares))
             best = {true, origin, squares};
     }
@@ -485,7 +594,7 @@ int Roundness(double step)
 bool CloserNeighbourStep(const std::vector<Point>& points, const std::vector<std::size_t>& fitted, Tolerance tol,
                          CPileDrivingStats::StepFit& fit)
 {
-    const double grid = GridOf(tol);
+    const double grid = tol.unit;
     if (!(grid > 0.0))
         return false;
     const auto found = static_cast<double>(fit.increment);
@@ -575,6 +684,32 @@ bool MultipleOrShareFits(const std::vector<Point>& points, Tolerance tol, const 
         }
     }
     return false;
+}
+
+// The round steps engineers count over from least to most, shortest
+// first: whole 2.5 cm, sixths of a metre (thirds among them) and half
+// feet.
+std::vector<double> RoundStepsBetween(double least, double most)
+{
+    std::vector<double> steps;
+    for (const double unit : {0.025, kSixth, kHalfFoot}) {
+        for (double k = std::max(1.0, std::ceil(least / unit - 1e-9)); k * unit <= most + 1e-9; k += 1.0)
+            steps.push_back(k * unit);
+    }
+    std::sort(steps.begin(), steps.end());
+    steps.erase(std::unique(steps.begin(), steps.end(), [](double a, double b) { return std::abs(a - b) <= 1e-9; }),
+                steps.end());
+    return steps;
+}
+
+// Whether most groups of a fit hold one or two blows: its lines tell no
+// count apart that a longer step would not tell too.
+bool MostlyThin(const std::vector<Cut>& cuts, std::int64_t lastBlow)
+{
+    std::size_t thin = 0;
+    for (std::size_t g = 0; g < cuts.size(); ++g)
+        thin += StepCount(cuts, g, lastBlow) <= 2 ? 1 : 0;
+    return 2 * thin > cuts.size();
 }
 
 // Ascending by length; equal lengths keep their order (the sorts are
@@ -795,7 +930,8 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             const double lead = points[fitted[a]].x - first;
             if (lead > longest)
                 break;
-            const double least = std::max(kShortestStep, lead - tol);
+            // No step is shorter than the unit the lengths were typed in.
+            const double least = std::max({kShortestStep, tol.unit, lead - tol});
             leastOf[a] = least;
             auto b = static_cast<std::size_t>(
                 std::lower_bound(fitted.begin() + static_cast<std::ptrdiff_t>(a) + 1, fitted.end(), least,
@@ -825,7 +961,7 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             // engineer counts over, from the mark blow a was read at.
             const double window = 2.0 * tol / static_cast<double>(c.share);
             const double origin = points[fitted[c.a]].own;
-            if (!CountedStepsNear(c.delta, window, tol, [&](double delta) { return visit(delta, origin); }))
+            if (!CountedStepsNear(c.delta, window, tol.unit, [&](double delta) { return visit(delta, origin); }))
                 return;
             if (c.whole && c.b + 1 < fitted.size())
                 push(c.a, c.b + 1, leastOf[c.a]);
@@ -858,7 +994,8 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             counts.several = counts.several || count > 1;
             const double start = origin + static_cast<double>(cuts[g].k) * delta;
             if (g > 0
-                || (cuts[g].first == points.front().blow && std::abs(points[cuts[g].firstFitted].x - start) <= tol))
+                || (cuts[g].first == points.front().blow
+                    && std::abs(points[cuts[g].firstFitted].x - start) <= points[cuts[g].firstFitted].tol))
                 show(count);
         }
         if (lastCount > 1) {
@@ -901,13 +1038,113 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             firsts.push_back(cut.first);
         return firsts;
     };
+    const std::int64_t lastBlow = points.back().blow;
+    const double blowsSpanned = static_cast<double>(points[fitted.back()].blow - points[fitted.front()].blow);
+    // Whether the step found leaves most groups with one or two blows, its
+    // lines a few roundings apart, the blows going in by less than three
+    // roundings: no candidate where a round step fits every blow as well
+    // (where every blow goes in by one set, any step fits: it is the set).
+    bool thin = false;
+    // Hard driving: blows that go in by less than a few units of the
+    // lengths' rounding fit many short steps within it (groups of one to
+    // three blows, lines a few mm apart, none whole steps from the start).
+    // The step is looked for among the round ones engineers count over,
+    // from least on, each from a blow of the record's first step on whose
+    // every line a blow stands: the shortest whose groups are not mostly
+    // of one or two blows, from its closest start.
+    // Of the round steps that fit, the one whose lines lie closest to the
+    // blows (a short drive fits a step it was not counted over where its
+    // lines fall on the drive's, 1.5 ft for 0.5 m), said to be an estimate
+    // where another fits too. Where lengths repeat (blows that went in by
+    // less than the rounding), shares of the step fit the blows that place
+    // steps nearly as closely; multiples of it fit only where their counts
+    // are near alike, their lines much further off: of the steps that fit
+    // with their lines as close as twice the closest, the longest.
+    const auto countedSearch = [&](double least) {
+        struct Start {
+            bool any = false;
+            double squares = 0.0;
+            double delta = 0.0;
+            double origin = 0.0;
+        };
+        std::vector<Start> fits;
+        for (const double delta : RoundStepsBetween(least, longest)) {
+            // Steps that fit where every count is near alike (a multiple
+            // of the step) are tried once the step is known; of the others
+            // only those whose lines may fall on its.
+            const double shortest = fits.empty() ? 0.0 : fits.front().delta;
+            if (!finerThanTyped && !fits.empty() && delta > std::max(1.5 * shortest, shortest + 0.1))
+                break;
+            Start step;
+            // A step that is no whole number of the lengths' unit (a foot
+            // typed to the mm, a metre typed in inches), or counted from a
+            // metric mark in feet or inches, has lines between the marks:
+            // the line a blow was read at lies within its rounding of its
+            // length.
+            const bool between = tol.unit > 0.0 && (!OnUnit(delta, tol.unit) || !OnUnit(tol.unit, 0.001));
+            // Tried every eighth of the unit, a line lies within a
+            // sixteenth of one of them.
+            const double offMark = between ? tol.unit / 16.0 : 0.0;
+            const Tolerance near(tol.len + offMark, tol.unit, tol.lead);
+            for (std::size_t j = 0; j < fitted.size() && points[fitted[j]].x <= first + delta + tol; ++j) {
+                for (const double share : {0.0, -0.125, 0.125, -0.25, 0.25, -0.375, 0.375, -0.5, 0.5}) {
+                    if (share != 0.0 && !between)
+                        break;
+                    const double origin = points[fitted[j]].own + share * tol.unit;
+                    double squares = 0.0;
+                    if (!EveryLineHasABlow(points, fitted, delta, origin, tol, offMark)
+                        || FitSteps(points, delta, origin, near, 0, &cuts, nullptr, &squares) != 0 || cuts.size() < 2
+                        || MostlyThin(cuts, lastBlow) || tellsNothing(delta, origin))
+                        continue;
+                    if (!step.any || squares < step.squares)
+                        step = {true, squares, delta, origin};
+                }
+            }
+            if (step.any)
+                fits.push_back(step);
+        }
+        if (fits.empty())
+            return false;
+        double closest = fits.front().squares;
+        for (const Start& f : fits)
+            closest = std::min(closest, f.squares);
+        Start chosen;
+        for (const Start& f : fits) {
+            // Blows that share typed lengths: the longest of the closest;
+            // else the closest, the shortest of those as close (a share of
+            // the step where every count divides).
+            if (finerThanTyped ? f.squares <= 2.0 * closest : !chosen.any && f.squares <= 1.01 * closest)
+                chosen = f;
+        }
+        FitSteps(points, chosen.delta, chosen.origin, tol, 0, &cuts);
+        const Counts counts = countsOf(chosen.delta, chosen.origin);
+        fit.increment = static_cast<float>(chosen.delta);
+        fit.origin = static_cast<float>(chosen.origin);
+        // Told where no other round step fits the lengths.
+        fit.told = counts.differ && !finerThanTyped && fits.size() == 1;
+        found = true;
+        foundGroups = groupsOf();
+        return true;
+    };
+    // Hard driving: more than 200 blows a metre.
+    const bool hard = span < kHardSet * blowsSpanned;
+    if (hard && countedSearch(tol.unit)) {
+        otherFits = false;
+    } else {
     candidates([&](double delta, double origin) {
         if (found && std::abs(delta - static_cast<double>(fit.increment)) <= 1e-6)
             return true; // the same step from another start
         const bool fits = FitSteps(points, delta, origin, tol, 0, &cuts, &searched) == 0 && cuts.size() >= 2;
         if (found) {
-            if (fits && groupsOf() == foundGroups)
+            if (fits && groupsOf() == foundGroups) {
+                // The same step within the rounding: the one counted over
+                // is the rounder (0.25 m, not 0.82 ft typed in feet).
+                if (Roundness(delta) > Roundness(static_cast<double>(fit.increment))) {
+                    fit.increment = static_cast<float>(delta);
+                    fit.origin = static_cast<float>(origin);
+                }
                 return searched < kMostChecks;
+            }
             otherFits = fits;
             return !fits && searched < kMostChecks;
         }
@@ -923,8 +1160,28 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
         fit.told = (counts.differ || (counts.shown == 0 && counts.several)) && !finerThanTyped;
         found = true;
         foundGroups = groupsOf();
-        return fit.told && !otherFits;
+        thin = static_cast<double>(fit.increment) < kThinLines * tol.unit && span < 3.0 * tol.unit * blowsSpanned
+               && MostlyThin(cuts, lastBlow);
+        return fit.told && !otherFits && !thin;
     });
+    // Steps whose lines lie a few roundings apart, or, for lengths typed in
+    // inches or hundredths of a foot, none that fits every blow as its
+    // length was read from the mark: the round steps, their lines between
+    // the marks too.
+    if (found && thin) {
+        const StepFit shortest = fit;
+        const std::vector<std::int64_t> shortestGroups = foundGroups;
+        if (countedSearch(static_cast<double>(fit.increment) - 1e-9)) {
+            // The lengths fit the shorter step as well: they do not tell.
+            fit.told = false;
+        } else {
+            fit = shortest;
+            foundGroups = shortestGroups;
+        }
+    } else if (!found && !hard && tol.unit > 0.0 && !OnUnit(tol.unit, 0.001) && countedSearch(tol.unit)) {
+        otherFits = false;
+    }
+    }
     // A record begins on a step's mark where its steps fit from there: of
     // the starts a step fits from, its first blow's.
     const double opening = points[fitted.front()].own;
@@ -964,31 +1221,29 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
     return fit;
 }
 
-// The blows as their lengths were read: to the nearest unit of their grid,
-// or down to it (a length read off the mark below the blow), in which case
-// a blow stands in the middle of the unit above its length.
-std::vector<Point> ReadPoints(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order,
-                              std::vector<bool>& inOrder, double tol, bool roundedDown)
+// Whether the lengths were read down to their unit (off the mark below
+// the blow): where that reading leaves less than half as many blows off
+// the steps of delta from origin as the nearest.
+bool ReadDown(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order,
+              const Tolerance& tol, double delta, double origin)
 {
-    return PointsOf(records, order, inOrder, roundedDown ? GridOf(tol) / 2.0 : 0.0);
-}
-
-// Whether the lengths were read down to their grid: the reading that
-// leaves fewer blows off the steps of delta from origin (to the nearest
-// where both fit as well).
-bool ReadDown(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order, double tol,
-              double delta, double origin)
-{
-    if (!(GridOf(tol) > 0.0) || !(delta > 0.0))
+    if (!(tol.unit > 0.0) || !(delta > 0.0))
         return false;
     std::vector<bool> inOrder;
     std::vector<Cut> cuts;
-    const int nearest = FitSteps(ReadPoints(records, order, inOrder, tol, false), delta, origin, tol,
-                                 std::numeric_limits<int>::max(), &cuts);
+    const std::vector<Point> points = PointsOf(records, order, inOrder);
+    // Blows that share a typed length went in by less than its rounding:
+    // where in it a step's line lies their counts cannot show.
+    if (std::any_of(points.begin(), points.end(), [](const Point& p) { return p.repeat; }))
+        return false;
+    const int nearest = FitSteps(points, delta, origin, tol, std::numeric_limits<int>::max(), &cuts);
     if (nearest == 0)
         return false;
-    const int down = FitSteps(ReadPoints(records, order, inOrder, tol, true), delta, origin, tol, nearest - 1, &cuts);
-    return down < nearest;
+    // Lengths read down leave few blows off; where both readings leave
+    // many (hard driving, its blows sharing typed lengths), they tell
+    // nothing and are taken as typed.
+    const int down = FitSteps(PointsOf(records, order, inOrder, true), delta, origin, tol, nearest / 2, &cuts);
+    return 2 * down < nearest;
 }
 
 // A step typed as a third or a sixth of a metre, which no decimal holds,
@@ -1018,7 +1273,7 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     const std::vector<std::size_t> order = BlowOrder();
     std::vector<bool> inOrder;
     const std::vector<Point> nearest = PointsOf(m_records, order, inOrder);
-    const double tol = RoundingOf(nearest);
+    const Tolerance tol = RoundingOf(nearest);
     // Lengths read to the nearest, then read down to their cm or mm (off
     // the mark below the blow); then, where neither fits every blow, with
     // a step that lacks its first blow (a copy saved without a blow
@@ -1028,12 +1283,12 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     int misfits = std::numeric_limits<int>::max();
     for (const bool lead : {false, true}) {
         for (const bool down : {false, true}) {
-            if (misfits == 0 || (down && !(GridOf(tol) > 0.0)))
+            if (misfits == 0 || (down && !(tol.unit > 0.0)))
                 continue;
             std::vector<bool> readOrder;
-            const std::vector<Point> points = down ? ReadPoints(m_records, order, readOrder, tol, true) : nearest;
+            const std::vector<Point> points = down ? PointsOf(m_records, order, readOrder, true) : nearest;
             int off = 0;
-            StepFit read = EstimateFrom(points, down ? readOrder : inOrder, Tolerance(tol, lead), off);
+            StepFit read = EstimateFrom(points, down ? readOrder : inOrder, Tolerance(tol.len, tol.unit, lead), off);
             if (read.increment > 0.0f && (off < misfits || fit.increment < 0.0f)) {
                 fit = read;
                 fit.roundedDown = down;
@@ -1077,12 +1332,14 @@ void CPileDrivingStats::GroupByWholeSteps(float increment, float origin,
     // The step as counted (a third typed as 0.3333 is a third), its lines
     // from origin; a blow opens the step whose line lies within the rounding
     // of its length, read to the nearest or down as the lengths show.
-    const double tol = RoundingOf(points);
+    const Tolerance tol = RoundingOf(points);
     const double delta = AsCounted(increment);
     const auto from = static_cast<double>(origin);
     if (ReadDown(m_records, order, tol, delta, from))
-        points = ReadPoints(m_records, order, inOrder, tol, true);
-    const auto stepOf = [&](double x) { return static_cast<std::int64_t>(std::floor((x - from + tol) / delta)); };
+        points = PointsOf(m_records, order, inOrder, true);
+    const auto stepOf = [&](const Point& q) {
+        return static_cast<std::int64_t>(std::floor((q.x - from + q.tol) / delta));
+    };
     std::vector<PileDrivingBlowEntry> steps; // in blow order
     std::vector<std::int64_t> missing;
     std::int64_t current = 0;
@@ -1091,7 +1348,7 @@ void CPileDrivingStats::GroupByWholeSteps(float increment, float origin,
         // Blows out of depth order stay in the group of their number.
         if (!p.fitted)
             continue;
-        const std::int64_t k = stepOf(p.x);
+        const std::int64_t k = stepOf(p);
         if (!steps.empty() && k <= current)
             continue;
         PileDrivingBlowEntry step;
@@ -1100,8 +1357,8 @@ void CPileDrivingStats::GroupByWholeSteps(float increment, float origin,
         // Blows deleted at the step's start, by its sets: in no group.
         std::int64_t none = 0;
         if (!steps.empty()) {
-            const std::int64_t back = SetsBeforeFirst(points, i, from + static_cast<double>(k) * delta, tol,
-                                                      [&](double x) { return stepOf(x) == k; });
+            const std::int64_t back = SetsBeforeFirst(points, i, from + static_cast<double>(k) * delta,
+                                                      [&](const Point& q) { return stepOf(q) == k; });
             none = std::clamp<std::int64_t>(p.blow - 1 - points[i - 1].blow, 0, back);
         }
         steps.push_back(step);
@@ -1121,15 +1378,15 @@ void CPileDrivingStats::GroupBySteps(float increment, float origin, std::vector<
     std::vector<Point> points = PointsOf(m_records, order, inOrder);
     if (points.empty())
         return;
-    const double tol = RoundingOf(points);
+    const Tolerance tol = RoundingOf(points);
     if (roundedDown)
-        points = ReadPoints(m_records, order, inOrder, tol, true);
+        points = PointsOf(m_records, order, inOrder, true);
     std::vector<PileDrivingBlowEntry> steps; // in blow order
     std::vector<std::int64_t> missing;
     if (increment > 0.0f) {
         std::vector<Cut> cuts;
         FitSteps(points, static_cast<double>(increment), static_cast<double>(origin),
-                 Tolerance(tol, firstBlowMissing), std::numeric_limits<int>::max(), &cuts);
+                 Tolerance(tol.len, tol.unit, firstBlowMissing), std::numeric_limits<int>::max(), &cuts);
         for (const Cut& cut : cuts) {
             PileDrivingBlowEntry step;
             step.firstBlow = static_cast<std::int32_t>(cut.first);

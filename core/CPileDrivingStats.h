@@ -55,9 +55,16 @@ public:
     // begins. Hammer counts spread a step's blows evenly from its start
     // (InterpolateLength): the step is the shortest one for which every
     // step the drive passes holds a blow and the blows of every step lie
-    // where their count spreads them, within the rounding of the lengths (a
-    // centimetre or a millimetre where they are typed so, to the nearest or
-    // read down, whichever the lengths fit). Of the steps within that
+    // where their count spreads them, within the rounding of the lengths
+    // (the cm, mm, whole inch or hundredth of a foot they are typed in, to
+    // the nearest or read down, whichever the lengths fit; a length typed
+    // more finely than the others is set against a step's line within its
+    // own rounding). No step is shorter than that unit, and one whose
+    // groups mostly hold one or two blows gives way to a round step that
+    // fits as well. Hard driving (more than 200 blows a metre) is grouped
+    // by the round steps engineers count over (whole 2.5 cm, sixths of a
+    // metre, half feet): of those that fit, the closest to the blows, told
+    // only where no other fits. Of the steps within that
     // rounding the one engineers count over: whole metres and their
     // shares, thirds of a metre, feet, then whole cm or mm (a foot typed
     // to the cm is 0.3048 m, not 0.305 m). A step whose first blows the
@@ -79,8 +86,8 @@ public:
         float increment = -1.0f; // -1: none (fewer than two blows at different depths)
         float origin = 0.0f;
         bool told = false;
-        // The lengths fit the step read down to their cm or mm (off the
-        // mark below the blow), not rounded to the nearest.
+        // The lengths fit the step read down to their unit (off the mark
+        // below the blow), not rounded to the nearest.
         bool roundedDown = false;
         // A step of the fit lacks its first blow with no number missing
         // there (a copy saved without a blow deleted at a step's start).

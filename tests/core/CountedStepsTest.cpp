@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <numeric>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -215,6 +217,158 @@ TEST(CountedStepsTest, ABlowDeletedAtAStepsStartLeavesNoTrace)
                         if (g.firstBlow == deleted + 1 && given == Given::Found) {
                             EXPECT_EQ(g.embeddedLength, drive[static_cast<std::size_t>(deleted)].embeddedLength);
                         }
+                    }
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// Where a group of the monitor may begin for the line at `line` of the drive
+// (blows per step `counts` from kFrom-like `from`): at the first blow the
+// hammer drove to the line or past it, or, where several blows share the
+// typed length of the line, at any of those: the lengths cannot tell which
+// of them reached it.
+bool OpensAt(int first, double line, double from, double step, const std::vector<int>& counts, int n,
+             Reading reading)
+{
+    int reached = n + 1;
+    for (int b = 1; b <= n; ++b) {
+        if (DrivingSample::CountedDepth(b, from, step, counts) >= line - 1e-9) {
+            reached = b;
+            break;
+        }
+    }
+    if (first == reached)
+        return true;
+    // The line as most lengths are typed (to the cm where some are to the mm).
+    const float atLine = DrivingSample::TypedLength(
+        line, reading == Reading::CentimetreSomeMillimetre ? Reading::Centimetre : reading);
+    const auto typed = [&](int b) {
+        return DrivingSample::TypedLength(DrivingSample::CountedDepth(b, from, step, counts), reading, b);
+    };
+    if (first < reached)
+        return first >= 1 && typed(first) == atLine;
+    return first - 1 <= n && typed(first - 1) == atLine;
+}
+
+// The groups of the monitor are whole steps of `over` from `from`: each
+// begins where OpensAt lets the step's line open it, one group a line the
+// drive reaches, and a group for a line past the last blow only where
+// blows share its typed length.
+void ExpectWholeSteps(const CPileDrivingMonitor& monitor, double from, double over, double step,
+                      const std::vector<int>& counts, int n, Reading reading)
+{
+    std::vector<int> firsts;
+    const std::vector<PileDrivingBlowEntry>& groups = monitor.Groups();
+    for (auto g = groups.rbegin(); g != groups.rend(); ++g)
+        firsts.push_back(g->firstBlow);
+    ASSERT_FALSE(firsts.empty());
+    EXPECT_EQ(firsts.front(), 1);
+    const double last = DrivingSample::CountedDepth(n, from, step, counts);
+    std::size_t g = 1;
+    for (int k = 1;; ++k) {
+        const double line = from + k * over;
+        const bool reached = line <= last + 1e-9;
+        const int first = g < firsts.size() ? firsts[g] : n + 1;
+        if (!reached && (first == n + 1 || line > last + over))
+            break;
+        EXPECT_TRUE(OpensAt(first, line, from, step, counts, n, reading))
+            << "the group of the line at " << line << " m begins at blow " << first;
+        if (first <= n)
+            ++g;
+    }
+    EXPECT_EQ(g, firsts.size()) << "groups past the drive's lines";
+}
+
+std::string ReadingName(Reading reading)
+{
+    switch (reading) {
+    case Reading::Exact:
+        return "exact";
+    case Reading::Millimetre:
+        return "to the mm";
+    case Reading::Centimetre:
+        return "to the cm";
+    case Reading::MillimetreDown:
+        return "read down to the mm";
+    case Reading::CentimetreDown:
+        return "read down to the cm";
+    case Reading::Inch:
+        return "in whole inches";
+    case Reading::HundredthFoot:
+        return "in hundredths of a foot";
+    case Reading::CentimetreSomeMillimetre:
+        return "to the cm, some to the mm";
+    }
+    return "";
+}
+
+} // namespace
+
+// Steps × the units lengths are typed in × blows per step from 1 to 600
+// (hard driving) × the step typed, kept and found: every group begins at
+// the blow that opened its step, or one that shares the typed length of
+// the step's line. Hard driving typed to the mm gave steps of 2 mm as
+// known, lengths in whole inches half a foot, lengths typed to the cm with
+// one to the mm 0.1 m: a step found is the one counted over, or said to be
+// an estimate whose groups are whole steps of it.
+TEST(CountedStepsTest, EveryUnitAndHardDriving)
+{
+    const Step steps[] = {
+        {"half a foot", 0.1524, 0.1524f}, {"a quarter metre", 0.25, 0.25f}, {"a foot", 0.3048, 0.3048f},
+        {"a third of a metre", 1.0 / 3.0, 0.3333f}, {"half a metre", 0.5, 0.5f}, {"0.75 m", 0.75, 0.75f},
+        {"a metre", 1.0, 1.0f},
+    };
+    const Reading readings[] = {Reading::Exact,          Reading::Millimetre, Reading::Centimetre,
+                                Reading::MillimetreDown, Reading::Inch,       Reading::HundredthFoot,
+                                Reading::CentimetreSomeMillimetre};
+    // Blows per step: easy, firm, hard and near refusal.
+    const std::pair<int, int> levels[] = {{1, 12}, {20, 60}, {100, 220}, {280, 320}, {580, 620}};
+    std::mt19937 random(20261217);
+    // Each step meets every level of blows per step over the typings, and
+    // each typing over the steps; a step and a typing together meet two.
+    const std::size_t levelCount = std::size(levels);
+    for (std::size_t s = 0; s < std::size(steps); ++s) {
+        const Step& step = steps[s];
+        for (std::size_t r = 0; r < std::size(readings); ++r) {
+            const Reading reading = readings[r];
+            // The count begins on a mark of the unit the lengths are typed in.
+            const bool imperial = reading == Reading::Inch || reading == Reading::HundredthFoot;
+            const double from = imperial ? 13 * 0.3048 : 4.0;
+            for (const std::size_t level : {(s + r) % levelCount, (s + r + 2) % levelCount}) {
+                const auto [least, most] = levels[level];
+                std::uniform_int_distribution<int> draw(least, most);
+                std::vector<int> counts(most > 100 ? 3 : 5);
+                for (int& c : counts)
+                    c = draw(random);
+                const int n = Total(counts);
+                const std::vector<DrivingSample::Blow> drive =
+                    DrivingSample::MakeCountedDrive(n, from, step.step, counts, reading);
+                bool shared = false;
+                for (std::size_t b = 1; b < drive.size(); ++b)
+                    shared = shared || drive[b].embeddedLength == drive[b - 1].embeddedLength;
+                for (const Given given : {Given::Typed, Given::Kept, Given::Found}) {
+                    std::string name = std::string(step.name) + ", lengths " + ReadingName(reading) + ", counts";
+                    for (const int c : counts)
+                        name += " " + std::to_string(c);
+                    SCOPED_TRACE(name + ", step "
+                                 + (given == Given::Typed ? "typed" : given == Given::Kept ? "kept" : "found"));
+                    const CPileDrivingMonitor monitor = MonitorOf(ValuesOf(drive), n, given, step.typed);
+                    ExpectGroupsFollowFromBlowOne(monitor);
+                    // The step typed or kept and any step told: the step
+                    // counted over, its groups the engineer's. A step found
+                    // from lengths that tell blows apart (no two blows share
+                    // a typed length) of counts that share no factor is the
+                    // step counted over even where it is an estimate (counts
+                    // near alike fit lines elsewhere too).
+                    if (given != Given::Found || !monitor.IncrementEstimated()) {
+                        EXPECT_NEAR(monitor.Increment(), step.step, 1e-4);
+                        ExpectWholeSteps(monitor, from, step.step, step.step, counts, n, reading);
+                    } else if (!shared && CommonFactor(counts) == 1) {
+                        EXPECT_NEAR(monitor.Increment(), step.step, 1e-4);
                     }
                 }
             }

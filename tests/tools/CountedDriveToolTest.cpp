@@ -63,28 +63,53 @@ Grouped DrivingOf(const std::vector<std::string>& args)
 TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
 {
     const scratch::ScratchFolder folder;
-    const std::vector<int> counts = {3, 5, 7, 9, 11, 13};
+    const std::vector<int> sixSteps = {3, 5, 7, 9, 11, 13};
     const struct {
         const char* name;
         const char* step;  // the generator's
         const char* typed; // the lengths
         const char* increment; // as the engineer types it
         double counted;
+        const char* from = "4";
+        std::vector<int> counts = {3, 5, 7, 9, 11, 13};
     } drives[] = {
         {"foot", "0.3048", "mm", "0.3048", 0.3048},
         {"third", "0.333333333333", "cm-down", "0.3333", 1.0 / 3.0},
         {"half-foot", "0.1524", "cm", "0.1524", 0.1524},
+        // Hard driving: the step was found as 2 mm, 750 groups of one or
+        // two blows.
+        {"hard", "0.5", "mm", "0.5", 0.5, "5", {293, 307, 301}},
+        // In whole inches from 13 ft: the count of every foot was halved
+        // by steps of half a foot.
+        {"inches", "0.3048", "in", "0.3048", 0.3048, "3.9624", {3, 5, 7, 4, 6}},
+        // From 4 m, whose feet lie between the inch marks (12 mm above
+        // them): the step found is the foot.
+        {"inches-from-4-m", "0.3048", "in", "", 0.3048, "4", {3, 5, 7, 4, 6}},
+        // 0.75 m in hundredths of a foot was 0.752856 m.
+        {"hundredths", "0.75", "ft", "0.75", 0.75, "3.9624", {3, 5, 7, 4, 6}},
+        // To the cm, every seventh length to the mm: a step of 0.1 m.
+        {"cm-mm", "0.3048", "cm-mm", "0.3048", 0.3048, "4", sixSteps},
     };
     for (const auto& d : drives) {
         SCOPED_TRACE(std::string(d.name) + ", lengths " + d.typed);
+        const std::vector<int>& counts = d.counts;
         const std::string record = folder / (std::string(d.name) + ".VMDX");
-        ASSERT_EQ(RunSampleGen({"--drive", record, "--blows", "48", "--from", "4", "--step", d.step, "--counts",
-                                "3,5,7,9,11,13", "--typed", d.typed})
+        std::string countList;
+        int blows = 0;
+        for (const int c : counts) {
+            countList += (countList.empty() ? "" : ",") + std::to_string(c);
+            blows += c;
+        }
+        ASSERT_EQ(RunSampleGen({"--drive", record, "--blows", std::to_string(blows), "--from", d.from, "--step",
+                                d.step, "--counts", countList, "--typed", d.typed})
                       .exitCode,
                   0);
-        const Grouped typed = DrivingOf({"driving", record, "--increment", d.increment});
-        EXPECT_EQ(typed.counts, counts) << "the step typed";
-        EXPECT_FALSE(typed.estimated);
+        // A step typed runs whole from the initial length as typed.
+        if (*d.increment != '\0') {
+            const Grouped typed = DrivingOf({"driving", record, "--increment", d.increment});
+            EXPECT_EQ(typed.counts, counts) << "the step typed";
+            EXPECT_FALSE(typed.estimated);
+        }
         const Grouped found = DrivingOf({"driving", record});
         EXPECT_EQ(found.counts, counts) << "the step found";
         EXPECT_NEAR(found.increment, d.counted, 1e-4);

@@ -8,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -46,6 +48,34 @@ void BM_DrivingGroups(benchmark::State& state)
     state.counters["groups"] = static_cast<double>(entries.size());
 }
 
+// Hard driving: 12,000 blows at about 600 a metre, counted per metre (587
+// to 613 blows), each length typed to the mm (Arg 0) or the cm (Arg 1):
+// the step found among the round ones, as the window finds it.
+void BM_HardDrivingStep(benchmark::State& state)
+{
+    const double unit = state.range(0) == 0 ? 0.001 : 0.01;
+    const std::int32_t counts[] = {587, 601, 613, 596, 608, 592, 604};
+    CPileDrivingStats stats;
+    std::int32_t blow = 0;
+    for (std::size_t k = 0; blow < 12000; ++k) {
+        const std::int32_t c = counts[k % std::size(counts)];
+        for (std::int32_t j = 0; j < c && blow < 12000; ++j) {
+            PileDrivingBlowRecord r;
+            r.blowNumber = ++blow;
+            const double at = 5.0 + static_cast<double>(k) + static_cast<double>(j) / static_cast<double>(c);
+            r.embeddedLength = static_cast<float>(std::round(at / unit) * unit);
+            stats.Append(r);
+        }
+    }
+    CPileDrivingStats::StepFit fit;
+    for (auto _ : state) {
+        fit = stats.EstimateStep();
+        benchmark::DoNotOptimize(fit);
+    }
+    state.counters["step_mm"] = static_cast<double>(fit.increment) * 1000.0;
+}
+
 } // namespace
 
 BENCHMARK(BM_DrivingGroups)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HardDrivingStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -35,11 +35,19 @@ std::vector<Blow> MakeDrive(int count, float firstEmbedded, float step)
     return blows;
 }
 
-float TypedLength(double at, Reading reading)
+float TypedLength(double at, Reading reading, int n)
 {
     // A hair above, so that a length on a mark reads as that mark.
     constexpr double kOnTheMark = 1e-9;
+    constexpr double kInch = 0.0254;
+    constexpr double kHundredthFoot = 0.003048;
     switch (reading) {
+    case Reading::Inch:
+        return static_cast<float>(std::round(at / kInch) * kInch);
+    case Reading::HundredthFoot:
+        return static_cast<float>(std::round(at / kHundredthFoot) * kHundredthFoot);
+    case Reading::CentimetreSomeMillimetre:
+        return TypedLength(at, n % 7 == 4 ? Reading::Millimetre : Reading::Centimetre);
     case Reading::Millimetre:
         return static_cast<float>(std::round(at * 1000.0) / 1000.0);
     case Reading::Centimetre:
@@ -71,7 +79,7 @@ std::vector<Blow> MakeCountedDrive(int count, double firstEmbedded, double step,
 {
     std::vector<Blow> blows = MakeDrive(count, static_cast<float>(firstEmbedded), 0.0f);
     for (Blow& blow : blows)
-        blow.embeddedLength = TypedLength(CountedDepth(blow.number, firstEmbedded, step, counts), reading);
+        blow.embeddedLength = TypedLength(CountedDepth(blow.number, firstEmbedded, step, counts), reading, blow.number);
     return blows;
 }
 

@@ -79,10 +79,22 @@ std::vector<Blow> MakeBlows();
 // as P07's do.
 std::vector<Blow> MakeDrive(int count, float firstEmbedded, float step);
 // How the engineer typed each blow's length: as it stands, to the mm or the
-// cm rounded to the nearest, or read off the mark below it (rounded down).
-enum class Reading { Exact, Millimetre, Centimetre, MillimetreDown, CentimetreDown };
-// The length at as the engineer types it so.
-float TypedLength(double at, Reading reading);
+// cm rounded to the nearest, read off the mark below it (rounded down), in
+// whole inches or hundredths of a foot (stored in metres, as the record
+// keeps every length), or to the cm with every seventh blow (the 4th, 11th,
+// ...) to the mm.
+enum class Reading {
+    Exact,
+    Millimetre,
+    Centimetre,
+    MillimetreDown,
+    CentimetreDown,
+    Inch,
+    HundredthFoot,
+    CentimetreSomeMillimetre
+};
+// The length at of blow n (from 1) as the engineer types it so.
+float TypedLength(double at, Reading reading, int n = 1);
 // A drive counted per step: counts[k] blows in the k-th step below
 // firstEmbedded (the counts taken again from the first when the drive is
 // longer than they are), each step's blows spread evenly from its start,

@@ -194,15 +194,17 @@ constexpr const char* kUsage =
     "usage: tarvex-samplegen FOLDER\n"
     "       tarvex-samplegen --soil NAME\n"
     "       tarvex-samplegen --drive FILE.VMDX --blows N --from DEPTH --step STEP\n"
-    "                        [--counts C1,C2,... [--typed exact|mm|cm|mm-down|cm-down]]\n"
+    "                        [--counts C1,C2,... [--typed exact|mm|cm|mm-down|cm-down|in|ft|cm-mm]]\n"
     "FOLDER: writes the sample records (P07.VMDX, P07-20.QTV, .W01, .000, .fit, P12.VMD,\n"
     "P12.cas) into FOLDER. --soil: prints the soil the blow of sample NAME (P07-01 to\n"
     "P07-20, P12) was made with, in kN. --drive: writes a driving record of pile P07 of\n"
     "N blows, the first DEPTH m embedded, each STEP m deeper than the one before; with\n"
     "--counts, C1 blows in the first STEP m, C2 in the next and so on (the counts again\n"
     "from C1 when they run out), each step's blows spread evenly from its start, their\n"
-    "lengths typed as --typed says: exactly (the default), to the mm or cm, or read off\n"
-    "the mark below the blow (rounded down to the mm or cm).\n";
+    "lengths typed as --typed says: exactly (the default), to the mm or cm, read off\n"
+    "the mark below the blow (rounded down to the mm or cm), in whole inches or\n"
+    "hundredths of a foot (kept in metres), or to the cm with every seventh blow from\n"
+    "the 4th to the mm.\n";
 
 // What the command line asks for.
 struct Request {
@@ -239,7 +241,10 @@ bool ParseReading(std::string_view text, DrivingSample::Reading& reading)
                                                           {"mm", Reading::Millimetre},
                                                           {"cm", Reading::Centimetre},
                                                           {"mm-down", Reading::MillimetreDown},
-                                                          {"cm-down", Reading::CentimetreDown}};
+                                                          {"cm-down", Reading::CentimetreDown},
+                                                          {"in", Reading::Inch},
+                                                          {"ft", Reading::HundredthFoot},
+                                                          {"cm-mm", Reading::CentimetreSomeMillimetre}};
     for (const auto& [name, value] : names) {
         if (text == name) {
             reading = value;
@@ -281,8 +286,8 @@ bool ParseArguments(int argc, char** argv, Request& request)
         }
         if (args[i] == "--typed" && !typed) {
             if (!ParseReading(args[i + 1], request.typed)) {
-                std::cerr << "tarvex-samplegen: --typed takes exact, mm, cm, mm-down or cm-down, not " << args[i + 1]
-                          << "\n";
+                std::cerr << "tarvex-samplegen: --typed takes exact, mm, cm, mm-down, cm-down, in, ft or cm-mm, not "
+                          << args[i + 1] << "\n";
                 return false;
             }
             typed = true;
