@@ -7,6 +7,7 @@
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "RecordBeginning.h"
+#include "RecordedNothing.h"
 #include "StaticCapacity.h"
 
 #include <algorithm>
@@ -48,23 +49,6 @@ std::string CauseSentence(Cause cause, bool chinese)
     std::string text = CauseText(cause, chinese);
     if (!chinese && !text.empty())
         text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    return text;
-}
-
-// The accelerometers of a set, bit k for A(k + 1): "A1", "A1 and A2",
-// "A1, A2 and A3".
-std::string AccelNames(std::uint8_t set, bool chinese)
-{
-    std::vector<std::string> names;
-    for (int k = 0; k < 4; ++k)
-        if ((set & (1u << k)) != 0)
-            names.push_back("A" + std::to_string(k + 1));
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            text += chinese ? "、" : (i + 1 == names.size() ? " and " : ", ");
-        text += names[i];
-    }
     return text;
 }
 
@@ -171,7 +155,7 @@ std::string DriftNoticeText(const DriftNotice& notice, bool chinese)
             if (notice.uncorrected != 0 ? set == 0 : cause != Cause::kStillMoving)
                 continue;
             const bool whole = notice.uncorrected == 0 || set == notice.measured;
-            const std::string names = AccelNames(set, chinese);
+            const std::string names = ChannelNamesOf(set, 'A', chinese);
             const bool several = names.find(chinese ? "、" : " and ") != std::string::npos;
             std::string sentence = CauseSentence(cause, chinese);
             if (chinese)
@@ -189,7 +173,7 @@ std::string DriftNoticeText(const DriftNotice& notice, bool chinese)
         // Where some accelerometers were corrected and others not, the
         // sentence names those it took an offset off.
         const bool named = notice.corrected != 0 && notice.corrected != notice.measured;
-        const std::string names = AccelNames(notice.corrected, chinese);
+        const std::string names = ChannelNamesOf(notice.corrected, 'A', chinese);
         const std::string offset = named ? (chinese ? " " + names + " 的零点偏移" : "an offset of " + names)
                                          : (chinese ? "加速度计的零点偏移" : "an accelerometer offset");
         corrected = chinese ? "速度漂移修正自冲击起扣除了" + offset + "：在 2L/c 处使 ZV 改变了 " + figures + "。"

@@ -783,7 +783,14 @@ bool RecordedNothing(std::span<const float> samples)
 namespace {
 
 // "e1", "e1 and e2", "A1, A2 and A3"; Chinese "e1、e2".
-std::string SilentNamesOf(std::uint8_t bits, char prefix, bool chinese)
+bool SilentSeveral(std::uint8_t bits)
+{
+    return (bits & (bits - 1)) != 0;
+}
+
+} // namespace
+
+std::string ChannelNamesOf(std::uint8_t bits, char prefix, bool chinese)
 {
     std::vector<std::string> names;
     for (int k = 0; k < 8; ++k) {
@@ -799,13 +806,6 @@ std::string SilentNamesOf(std::uint8_t bits, char prefix, bool chinese)
     return text;
 }
 
-bool SilentSeveral(std::uint8_t bits)
-{
-    return (bits & (bits - 1)) != 0;
-}
-
-} // namespace
-
 const char* MissingWaveReason(bool chinese)
 {
     return chinese ? "（自冲击起各采样值都在其冲击前静止时的噪声之内，或保持同一数值）"
@@ -820,9 +820,9 @@ std::string SilentClause(std::uint8_t bits, bool force, bool chinese)
 {
     const char prefix = force ? 'e' : 'A';
     if (chinese)
-        return std::string(force ? "力通道 " : "加速度通道 ") + SilentNamesOf(bits, prefix, true) + " 未记录到数据";
+        return std::string(force ? "力通道 " : "加速度通道 ") + ChannelNamesOf(bits, prefix, true) + " 未记录到数据";
     return std::string(force ? "the force channel" : "the velocity channel") + (SilentSeveral(bits) ? "s " : " ")
-           + SilentNamesOf(bits, prefix, false) + " recorded nothing";
+           + ChannelNamesOf(bits, prefix, false) + " recorded nothing";
 }
 
 } // namespace
@@ -860,8 +860,8 @@ std::string SilentChannelsNote(SilentChannels silent, bool chinese)
 {
     const auto clause = [chinese](std::uint8_t bits, char prefix, const char* wave, const char* waveZh) {
         if (chinese)
-            return "通道 " + SilentNamesOf(bits, prefix, true) + " 未记录到数据，未计入" + waveZh;
-        return std::string(SilentSeveral(bits) ? "channels " : "channel ") + SilentNamesOf(bits, prefix, false)
+            return "通道 " + ChannelNamesOf(bits, prefix, true) + " 未记录到数据，未计入" + waveZh;
+        return std::string(SilentSeveral(bits) ? "channels " : "channel ") + ChannelNamesOf(bits, prefix, false)
                + " recorded nothing and " + (SilentSeveral(bits) ? "are" : "is") + " left out of the " + wave;
     };
     std::string text;

@@ -99,6 +99,11 @@ bool RecordedNothing(std::span<const float> samples, std::span<const std::span<c
 // channels: " (from the impact on, its samples stay within ...)".
 const char* MissingWaveReason(bool chinese);
 
+// Channels by name, bit k of bits for channel k + 1 with the given prefix
+// ('e' for strain, 'A' for accelerometers), joined as the language joins a
+// list: "A1", "A1 and A2", "e1, e2 and e3"; "A1、A2" in Chinese.
+std::string ChannelNamesOf(std::uint8_t bits, char prefix, bool chinese);
+
 // What the texts below name: the channels that recorded nothing, bit k for
 // channel k + 1, strain channels (e1..e4) for the force and accelerometers
 // (A1..A4) for the velocity.
