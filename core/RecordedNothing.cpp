@@ -808,9 +808,9 @@ std::string ChannelNamesOf(std::uint8_t bits, char prefix, bool chinese)
 
 const char* MissingWaveReason(bool chinese)
 {
-    return chinese ? "（自冲击起各采样值都在其冲击前静止时的噪声之内，或保持同一数值）"
-                   : " (from the impact on, the samples stay within the noise shown at rest before the impact, "
-                     "or hold one level)";
+    return chinese ? "（自冲击起各采样值都在其冲击前或记录末尾静止时的噪声之内，或保持同一数值）"
+                   : " (from the impact on, the samples stay within the noise shown at rest before the impact or at the "
+                     "record's quiet end, or hold one level)";
 }
 
 namespace {

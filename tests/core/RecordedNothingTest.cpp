@@ -471,15 +471,16 @@ TEST(RecordedNothingTest, NoLiveChannelOfAKindIsNoWaveAndSaysWhichRecordedNothin
     EXPECT_EQ(calc->GetSilentForceChannels(), 0b11);
     EXPECT_EQ(MissingWaveFault(true, false, {0b11, 0}, false),
               "the force channels e1 and e2 recorded nothing (from the impact on, the samples stay within the noise "
-              "shown at rest before the impact, or hold one level), so the blow has no CASE value");
+              "shown at rest before the impact or at the record's quiet end, or hold one level), so the blow has no "
+              "CASE value");
     EXPECT_EQ(MissingWaveFault(false, true, {0, 0b1000}, true),
-              "加速度通道 A4 未记录到数据（自冲击起各采样值都在其冲击前静止时的噪声之内，或保持同一数值），因此该锤击没有 CASE 值");
+              "加速度通道 A4 未记录到数据（自冲击起各采样值都在其冲击前或记录末尾静止时的噪声之内，或保持同一数值），因此该锤击没有 CASE 值");
     EXPECT_EQ(MissingWaveFault(true, true, {0, 0}, false),
               "the blow has no force and no velocity channel with data, so it has no CASE value");
     EXPECT_EQ(SilentChannelsNote({0b10, 0b11}, false),
               "Channel e2 recorded nothing and is left out of the force; channels A1 and A2 recorded nothing and "
               "are left out of the velocity (from the impact on, the samples stay within the noise shown at rest "
-              "before the impact, or hold one level).");
+              "before the impact or at the record's quiet end, or hold one level).");
     EXPECT_EQ(SilentChannelsNote({}, false), "");
 }
 
@@ -496,7 +497,7 @@ TEST(RecordedNothingTest, TheDriveNamesEachSetOfDeadChannelsOnce)
     drive.push_back({21, {0, 0}});
     drive.push_back({25, {kE2, 0}});
     const std::string why = " (from the impact on, the samples stay within the noise shown at rest before the "
-                            "impact, or hold one level).";
+                            "impact or at the record's quiet end, or hold one level).";
     EXPECT_EQ(SilentChannelsBlowsText(drive, false),
               "Blows 1–8, 10–20, 25: Channel e2 recorded nothing and is left out of the force" + why
                   + "\nBlow 9: Channels e1 and e2 recorded nothing and are left out of the force" + why);

@@ -458,8 +458,9 @@ TEST_P(ToeReflectionInRecordTest, AChannelThatRecordedNothingIsNoMeasurementInTh
 {
     const bool english = GetParam() == kEnglish;
     const std::string nothing = english ? " recorded nothing (from the impact on, the samples stay within the noise shown at "
-                                          "rest before the impact, or hold one level), so the blow has no CASE value"
-                                        : " 未记录到数据（自冲击起各采样值都在其冲击前静止时的噪声之内，或保持同一数值），因此该锤击没有 CASE 值";
+                                          "rest before the impact or at the record's quiet end, or hold one level), so "
+                                          "the blow has no CASE value"
+                                        : " 未记录到数据（自冲击起各采样值都在其冲击前或记录末尾静止时的噪声之内，或保持同一数值），因此该锤击没有 CASE 值";
     const std::string eNote = english ? "Channel e2 recorded nothing and is left out of the force"
                                       : "通道 e2 未记录到数据，未计入力";
     const std::string aNote = english ? "Channel A2 recorded nothing and is left out of the velocity"

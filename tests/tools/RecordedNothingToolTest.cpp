@@ -84,8 +84,8 @@ double Number(const std::string& out, const std::string& key)
 }
 
 constexpr const char* kNothing =
-    " recorded nothing (from the impact on, the samples stay within the noise shown at rest before the impact, "
-    "or hold one level)";
+    " recorded nothing (from the impact on, the samples stay within the noise shown at rest before the impact "
+    "or at the record's quiet end, or hold one level)";
 
 // A folder of its own for the records a test writes and the tool's
 // settings, and P12.VMD's bytes to change.
