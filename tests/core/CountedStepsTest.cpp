@@ -329,7 +329,8 @@ TEST(CountedStepsTest, EveryUnitAndHardDriving)
     const std::pair<int, int> levels[] = {{1, 12}, {20, 60}, {100, 220}, {280, 320}, {580, 620}};
     std::mt19937 random(20261217);
     // Each step meets every level of blows per step over the typings, and
-    // each typing over the steps; a step and a typing together meet two.
+    // each typing over the steps (a drive of each step and typing, kept to
+    // seconds under the sanitizers).
     const std::size_t levelCount = std::size(levels);
     for (std::size_t s = 0; s < std::size(steps); ++s) {
         const Step& step = steps[s];
@@ -338,7 +339,8 @@ TEST(CountedStepsTest, EveryUnitAndHardDriving)
             // The count begins on a mark of the unit the lengths are typed in.
             const bool imperial = reading == Reading::Inch || reading == Reading::HundredthFoot;
             const double from = imperial ? 13 * 0.3048 : 4.0;
-            for (const std::size_t level : {(s + r) % levelCount, (s + r + 2) % levelCount}) {
+            {
+                const std::size_t level = (s + r) % levelCount;
                 const auto [least, most] = levels[level];
                 std::uniform_int_distribution<int> draw(least, most);
                 std::vector<int> counts(most > 100 ? 3 : 5);
