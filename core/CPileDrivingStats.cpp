@@ -1066,6 +1066,8 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             double squares = 0.0;
             double delta = 0.0;
             double origin = 0.0;
+            // Starts of the step that cut the blows elsewhere fit too.
+            bool elsewhere = false;
         };
         std::vector<Start> fits;
         for (const double delta : RoundStepsBetween(least, longest)) {
@@ -1076,6 +1078,7 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             if (!finerThanTyped && !fits.empty() && delta > std::max(1.5 * shortest, shortest + 0.1))
                 break;
             Start step;
+            std::vector<std::int64_t> stepGroups;
             // A step that is no whole number of the lengths' unit (a foot
             // typed to the mm, a metre typed in inches), or counted from a
             // metric mark in feet or inches, has lines between the marks:
@@ -1096,8 +1099,13 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
                         || FitSteps(points, delta, origin, near, 0, &cuts, nullptr, &squares) != 0 || cuts.size() < 2
                         || MostlyThin(cuts, lastBlow) || tellsNothing(delta, origin))
                         continue;
+                    const std::vector<std::int64_t> groups = groupsOf();
+                    const bool other = step.any && groups != stepGroups;
                     if (!step.any || squares < step.squares)
-                        step = {true, squares, delta, origin};
+                        step = {true, squares, delta, origin, step.elsewhere};
+                    step.elsewhere = step.elsewhere || other;
+                    if (stepGroups.empty())
+                        stepGroups = groups;
                 }
             }
             if (step.any)
@@ -1120,8 +1128,9 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
         const Counts counts = countsOf(chosen.delta, chosen.origin);
         fit.increment = static_cast<float>(chosen.delta);
         fit.origin = static_cast<float>(chosen.origin);
-        // Told where no other round step fits the lengths.
-        fit.told = counts.differ && !finerThanTyped && fits.size() == 1;
+        // Told where no other round step fits the lengths, nor the step
+        // from a start that cuts the blows elsewhere (counts near alike).
+        fit.told = counts.differ && !finerThanTyped && fits.size() == 1 && !chosen.elsewhere;
         found = true;
         foundGroups = groupsOf();
         return true;

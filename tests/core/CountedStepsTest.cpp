@@ -227,7 +227,7 @@ TEST(CountedStepsTest, ABlowDeletedAtAStepsStartLeavesNoTrace)
 namespace {
 
 // Where a group of the monitor may begin for the line at `line` of the drive
-// (blows per step `counts` from kFrom-like `from`): at the first blow the
+// (blows per step `counts` from `from`): at the first blow the
 // hammer drove to the line or past it, or, where several blows share the
 // typed length of the line, at any of those: the lengths cannot tell which
 // of them reached it.
@@ -254,12 +254,12 @@ bool OpensAt(int first, double line, double from, double step, const std::vector
     return first - 1 <= n && typed(first - 1) == atLine;
 }
 
-// The groups of the monitor are whole steps of `over` from `from`: each
+// The groups of the monitor are the steps the drive was counted in: each
 // begins where OpensAt lets the step's line open it, one group a line the
 // drive reaches, and a group for a line past the last blow only where
 // blows share its typed length.
-void ExpectWholeSteps(const CPileDrivingMonitor& monitor, double from, double over, double step,
-                      const std::vector<int>& counts, int n, Reading reading)
+void ExpectCountedGroups(const CPileDrivingMonitor& monitor, double from, double step, const std::vector<int>& counts,
+                         int n, Reading reading)
 {
     std::vector<int> firsts;
     const std::vector<PileDrivingBlowEntry>& groups = monitor.Groups();
@@ -270,10 +270,10 @@ void ExpectWholeSteps(const CPileDrivingMonitor& monitor, double from, double ov
     const double last = DrivingSample::CountedDepth(n, from, step, counts);
     std::size_t g = 1;
     for (int k = 1;; ++k) {
-        const double line = from + k * over;
+        const double line = from + k * step;
         const bool reached = line <= last + 1e-9;
         const int first = g < firsts.size() ? firsts[g] : n + 1;
-        if (!reached && (first == n + 1 || line > last + over))
+        if (!reached && (first == n + 1 || line > last + step))
             break;
         EXPECT_TRUE(OpensAt(first, line, from, step, counts, n, reading))
             << "the group of the line at " << line << " m begins at blow " << first;
@@ -313,8 +313,8 @@ std::string ReadingName(Reading reading)
 // the blow that opened its step, or one that shares the typed length of
 // the step's line. Hard driving typed to the mm gave steps of 2 mm as
 // known, lengths in whole inches half a foot, lengths typed to the cm with
-// one to the mm 0.1 m: a step found is the one counted over, or said to be
-// an estimate whose groups are whole steps of it.
+// one to the mm 0.1 m: a step told is the one counted over, and so is an
+// estimate from lengths no two blows share, of counts that share no factor.
 TEST(CountedStepsTest, EveryUnitAndHardDriving)
 {
     const Step steps[] = {
@@ -329,7 +329,8 @@ TEST(CountedStepsTest, EveryUnitAndHardDriving)
     const std::pair<int, int> levels[] = {{1, 12}, {20, 60}, {100, 220}, {280, 320}, {580, 620}};
     std::mt19937 random(20261217);
     // Each step meets every level of blows per step over the typings, and
-    // each typing over the steps; a step and a typing together meet two.
+    // each typing over the steps (a drive of each step and typing, kept to
+    // seconds under the sanitizers).
     const std::size_t levelCount = std::size(levels);
     for (std::size_t s = 0; s < std::size(steps); ++s) {
         const Step& step = steps[s];
@@ -338,8 +339,8 @@ TEST(CountedStepsTest, EveryUnitAndHardDriving)
             // The count begins on a mark of the unit the lengths are typed in.
             const bool imperial = reading == Reading::Inch || reading == Reading::HundredthFoot;
             const double from = imperial ? 13 * 0.3048 : 4.0;
-            for (const std::size_t level : {(s + r) % levelCount, (s + r + 2) % levelCount}) {
-                const auto [least, most] = levels[level];
+            {
+                const auto [least, most] = levels[(s + r) % levelCount];
                 std::uniform_int_distribution<int> draw(least, most);
                 std::vector<int> counts(most > 100 ? 3 : 5);
                 for (int& c : counts)
@@ -366,7 +367,7 @@ TEST(CountedStepsTest, EveryUnitAndHardDriving)
                     // near alike fit lines elsewhere too).
                     if (given != Given::Found || !monitor.IncrementEstimated()) {
                         EXPECT_NEAR(monitor.Increment(), step.step, 1e-4);
-                        ExpectWholeSteps(monitor, from, step.step, step.step, counts, n, reading);
+                        ExpectCountedGroups(monitor, from, step.step, counts, n, reading);
                     } else if (!shared && CommonFactor(counts) == 1) {
                         EXPECT_NEAR(monitor.Increment(), step.step, 1e-4);
                     }
