@@ -746,12 +746,13 @@ public:
     // and asks; asks before replacing a file that holds more blows, naming
     // them, or one the engineer was not asked about; then writes (write)
     // and dates the file only when write made it. True when written.
-    // What a save of one blow does with a file at path that holds more
-    // blows: the record open's is refused, said; another is replaced only
-    // when the engineer answers Yes to the question that names its blows.
-    // None: the file holds one blow or none.
+    // What a save of one blow (or of the written blows of a whole record)
+    // does with a file at path that holds more blows: the record open's is
+    // refused, said; another is replaced only when the engineer answers Yes
+    // to the question that names its blows. None: the file holds no more
+    // blows than the save writes.
     enum class BlowsHeld { None, Replaced, Kept };
-    BlowsHeld AskOfBlowsHeld(const std::string& path, const std::string& caption) const;
+    BlowsHeld AskOfBlowsHeld(const std::string& path, const std::string& caption, int written = 1) const;
     bool WriteBlowFile(const SaveAsChoice& choice, const std::function<std::vector<std::string>()>& losses,
                        const char* englishCaption, const char* chineseCaption,
                        const std::function<bool(const std::string&)>& write);

@@ -403,6 +403,13 @@ bool FrameState::ConfirmVmdxLosses(const std::string& path) const
         ShowRefusal(path, fault, "Save As VMDX", "另存为VMDX");
         return false;
     }
+    // The file holds the record's blows that are written; one of more blows
+    // loses the rest. The file of an earlier save is the record's own.
+    if (!(m_bVmdxSaved && path == m_strVmdxPath)
+        && AskOfBlowsHeld(path, Named("Save As VMDX", "另存为VMDX"),
+                       static_cast<int>(BlowsToSave(SaveScope::WholeRecord).size()))
+        == BlowsHeld::Kept)
+        return false;
     // Every blow of the file holds 1024 samples, a longer record's further
     // apart: an interval no reader takes is not written.
     const int count = m_pBlowRecord->GetCount();
@@ -771,31 +778,37 @@ bool FrameState::OnSaveAsQtvForHolvan(const std::string& path)
                          "另存为拟合文件", [this](const std::string& target) { return SaveQtvForHolvan(target); });
 }
 
-FrameState::BlowsHeld FrameState::AskOfBlowsHeld(const std::string& path, const std::string& caption) const
+FrameState::BlowsHeld FrameState::AskOfBlowsHeld(const std::string& path, const std::string& caption,
+                                                  int written) const
 {
-    // A file of one blow written over a file of more takes the others with
-    // it.
+    // A file of fewer blows written over a file of more takes the others
+    // with it.
     const int held = BlowsHeldBy(path);
-    if (held < 2)
+    if (held <= std::max(written, 1))
         return BlowsHeld::None;
     const std::string shown = ShownPathText(path);
     const std::string blow = std::to_string(m_nCurrentBlow);
     const std::string count = std::to_string(held);
+    const std::string several = std::to_string(written);
     if (IsRecordFile(path)) {
         ShowMessage(English() ? "Cannot save " + shown + ": it is the record open, whose " + count
-                                    + " blows are read from it, and this save writes blow " + blow
-                                    + " alone. Nothing was written; save it under another name."
-                              : "无法保存 " + shown + "：它就是当前打开的记录，其 " + count + " 锤正从中读取，而此次保存只写入第"
-                                    + blow + "锤。未写入任何内容，请以其他文件名保存。",
+                                    + " blows are read from it, and this save writes "
+                                    + (written > 1 ? several + " blows" : "blow " + blow + " alone")
+                                    + ". Nothing was written; save it under another name."
+                              : "无法保存 " + shown + "：它就是当前打开的记录，其 " + count + " 锤正从中读取，而此次保存只写入"
+                                    + (written > 1 ? several + " 锤" : "第" + blow + "锤")
+                                    + "。未写入任何内容，请以其他文件名保存。",
                     caption, MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
         return BlowsHeld::Kept;
     }
     const std::string source = std::filesystem::path(m_strFilePath).filename().string();
-    const std::string text = English() ? shown + " already exists and holds " + count + " blows (1 to " + count
-                                             + "). Replaced by blow " + blow + " of " + source + " alone, it loses all "
-                                             + count + " of them.\nDo you want to replace it?"
-                                       : shown + " 已存在，其中有 " + count + " 锤（第1至" + count + "锤）。以 " + source
-                                             + " 的第" + blow + "锤单独替换它，将丢失这 " + count + " 锤。\n要替换它吗？";
+    const std::string text =
+        English() ? shown + " already exists and holds " + count + " blows (1 to " + count + "). Replaced by "
+                        + (written > 1 ? "the " + several + " blows of " + source : "blow " + blow + " of " + source + " alone")
+                        + ", it loses all " + count + " of them.\nDo you want to replace it?"
+                  : shown + " 已存在，其中有 " + count + " 锤（第1至" + count + "锤）。以 " + source
+                        + (written > 1 ? " 的 " + several + " 锤" : " 的第" + blow + "锤单独") + "替换它，将丢失这 " + count
+                        + " 锤。\n要替换它吗？";
     return ShowMessage(text, caption, MsgBox::MB_YESNO | MsgBox::MB_ICONWARNING) == MsgBox::IDYES ? BlowsHeld::Replaced
                                                                                                  : BlowsHeld::Kept;
 }

@@ -12,7 +12,9 @@
 // reopens with one blow and the dates the list before writing said; a save
 // over the record open of three blows is refused, and one over a file of
 // three blows asks first, naming them (No keeps it); every other file keeps
-// its bytes and its time.
+// its bytes and its time. Save As VMDX, which writes a VMD record's blows,
+// and Save Result Record, which writes the blow's analysis, are walked over
+// the targets each can be given.
 #include "FrameState.h"
 
 #include "AppSettings.h"
@@ -115,6 +117,78 @@ const char* TargetName(Target t)
     return t == Target::New ? "a new file" : t == Target::RecordOpen ? "the record open" : "a file of three blows";
 }
 
+// CASE Analysis of the blow shown, with waves of its own: a half sine of
+// force and ZV over the blow's first 200 samples, its reflection marker at
+// the pile's length.
+void EnterCaseAnalysis(FrameState& frame)
+{
+    frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    const CBlowRecord& blow = frame.GetBlowRecord();
+    CCaseCalc& calc = frame.GetCaseCalc();
+    ASSERT_TRUE(calc.SetPileParams(blow.GetDensity(), blow.GetImpedanceWaveSpeed(), blow.GetWaveSpeed(),
+                                   blow.GetArea(), 0.4f, 1.2f, 60.0f));
+    const int n = blow.GetCount();
+    std::vector<float> pulse(static_cast<std::size_t>(n), 0.0f);
+    for (int i = 0; i < std::min(n, 200); ++i)
+        pulse[static_cast<std::size_t>(i)] = 2000.0f * static_cast<float>(std::sin(3.141592653589793 * i / 200.0));
+    ASSERT_TRUE(calc.SetData(pulse.data(), pulse.data(), n, blow.GetDt()));
+    // The reflection marker follows the pile's length.
+    ASSERT_TRUE(calc.SetPileLength(blow.GetPileLength()));
+    const TestParamBlock& p = frame.GetTestParams();
+    calc.SetSensitivities(p.accelSensitivity[0], p.strainSensitivity[0]);
+}
+
+// The record's dates as the engineer leaves them in the side panel.
+void Redate(FrameState& frame, Dating d)
+{
+    CTestInfo info = frame.GetTestInfo();
+    if (d == Dating::WithConstruction || d == Dating::WithoutConstruction)
+        info.m_strConstructionDate = d == Dating::WithConstruction ? kConstruction : "";
+    else if (d == Dating::Undated)
+        info.SetUndated();
+    frame.SetTestInfo(info);
+}
+
+// Everything said while the sink listened, one message a line.
+std::string Said(const RecordingMessageSink& sink)
+{
+    std::string said;
+    for (const RecordingMessageSink::Message& m : sink.messages())
+        said += m.text + "\n";
+    return said;
+}
+
+// The copy at path reopens with blows blows and the dates shown before
+// writing: the test date, and the construction date where the record had
+// one; where it had none, the test date in its place when said names that,
+// else none.
+void ExpectReopensAsShown(const std::string& path, int blows, const CTestInfo& shown, const std::string& said)
+{
+    FrameState copy;
+    RecordingMessageSink opening;
+    ASSERT_TRUE(copy.OpenDataFile(path)) << path << ": " << Said(opening);
+    const CTestInfo& info = copy.GetTestInfo();
+    EXPECT_EQ(info.m_nBlowCount, blows);
+    CalendarDate was;
+    CalendarDate is;
+    const bool wasDated = ParseDateText(shown.m_strTestDate, was);
+    EXPECT_EQ(ParseDateText(info.m_strTestDate, is), wasDated) << info.m_strTestDate;
+    if (wasDated) {
+        EXPECT_EQ(is, was);
+    }
+    CalendarDate castWas;
+    CalendarDate castIs;
+    const bool castShown = ParseDateText(shown.m_strConstructionDate, castWas);
+    const bool castKept = ParseDateText(info.m_strConstructionDate, castIs);
+    if (castShown) {
+        EXPECT_TRUE(castKept && castIs == castWas) << info.m_strConstructionDate;
+    } else if (said.find("Date Const. (none: written as the test date") != std::string::npos) {
+        EXPECT_TRUE(castKept && castIs == was) << info.m_strConstructionDate;
+    } else {
+        EXPECT_FALSE(castKept) << info.m_strConstructionDate;
+    }
+}
+
 class BlowSaveTargetsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -180,11 +254,8 @@ protected:
             ADD_FAILURE() << "blow 2 is not shown";
             return nullptr;
         }
-        if (d == Dating::WithConstruction || d == Dating::WithoutConstruction) {
-            CTestInfo info = frame->GetTestInfo();
-            info.m_strConstructionDate = d == Dating::WithConstruction ? kConstruction : "";
-            frame->SetTestInfo(info);
-        }
+        if (d == Dating::WithConstruction || d == Dating::WithoutConstruction)
+            Redate(*frame, d);
         return frame;
     }
 
@@ -280,21 +351,9 @@ TEST_F(BlowSaveTargetsTest, EverySaveWritesOneBlowAndNoFileItDidNotWrite)
                             choice.ChooseFirstChannels(frame->GetBlowRecord());
                             written = frame->OnSaveAs(choice);
                         } else {
-                            // The CASE waves the other program gets: a half sine
-                            // of force and ZV over the blow's first 200 samples.
-                            frame->SetFunctionMode(FrameState::ModeCaseAnalysis);
-                            const CBlowRecord& blow = frame->GetBlowRecord();
-                            CCaseCalc& calc = frame->GetCaseCalc();
-                            ASSERT_TRUE(calc.SetPileParams(blow.GetDensity(), blow.GetImpedanceWaveSpeed(),
-                                                           blow.GetWaveSpeed(), blow.GetArea(), 0.4f, 1.2f, 60.0f));
-                            const int n = blow.GetCount();
-                            std::vector<float> pulse(static_cast<std::size_t>(n), 0.0f);
-                            for (int i = 0; i < std::min(n, 200); ++i)
-                                pulse[static_cast<std::size_t>(i)] =
-                                    2000.0f * static_cast<float>(std::sin(3.141592653589793 * i / 200.0));
-                            ASSERT_TRUE(calc.SetData(pulse.data(), pulse.data(), n, blow.GetDt()));
-                            const TestParamBlock& p = frame->GetTestParams();
-                            calc.SetSensitivities(p.accelSensitivity[0], p.strainSensitivity[0]);
+                            // The CASE waves the other program gets.
+                            EnterCaseAnalysis(*frame);
+                            ASSERT_FALSE(HasFatalFailure());
                             written = frame->OnSaveAsQtvForHolvan(path);
                         }
                         for (const RecordingMessageSink::Message& m : sink.messages())
@@ -388,6 +447,184 @@ TEST_F(BlowSaveTargetsTest, EverySaveWritesOneBlowAndNoFileItDidNotWrite)
                     }
                     if (!(written && path == otherVmd3)) {
                         EXPECT_TRUE(KeptOf(otherVmd3) == otherVmd3Before) << "the .VMD3 of many blows changed";
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Save As VMDX writes every blow of a VMD record still in it: from a record
+// of one blow (blow 2 of P07.VMDX saved as a .VMD3) and of three (blows 1 to
+// 3, the others deleted before Save As VMDX), onto a new file, the record
+// open (refused, nothing written) and P07.VMDX's 20 blows (the question
+// names them; No keeps them). The file written reopens with the record's
+// blows and the dates the list before writing said; an undated record is
+// refused, as the format has no "no date"; every other file is as it was.
+TEST_F(BlowSaveTargetsTest, SaveAsVmdxWritesTheRecordsBlowsAndNoFileItDidNotWrite)
+{
+    const std::string one = Path("vone.VMD3");
+    const std::string three = Path("vthree.VMDX");
+    {
+        FrameState p07;
+        RecordingMessageSink quiet;
+        ASSERT_TRUE(p07.OpenDataFile(Sample("P07.VMDX")));
+        ASSERT_TRUE(p07.SelectHammerBlow(2, 0));
+        SaveAsChoice choice;
+        choice.SetFileName(one, 0);
+        choice.ChooseFirstChannels(p07.GetBlowRecord());
+        ASSERT_TRUE(p07.OnSaveAs(choice)) << Said(quiet);
+    }
+    {
+        FrameState p07;
+        RecordingMessageSink quiet;
+        ASSERT_TRUE(p07.OpenDataFile(Sample("P07.VMDX")));
+        for (int blow = 4; blow <= 20; ++blow)
+            p07.SetBlowValid(blow, false);
+        ASSERT_TRUE(p07.OnSaveAsVmdx([&three] { return three; })) << Said(quiet);
+    }
+    const std::string many = Path("many.VMDX");
+    const std::string fresh = Path("vnew.VMDX");
+
+    for (const int blows : {1, 3}) {
+        for (const Dating dating :
+             {Dating::AsFiled, Dating::WithConstruction, Dating::WithoutConstruction, Dating::Undated}) {
+            for (const Target target : {Target::New, Target::RecordOpen, Target::ThreeBlows}) {
+                SCOPED_TRACE("Save As VMDX, " + std::to_string(blows) + " blow(s), " + DatingName(dating) + ", onto "
+                             + (target == Target::ThreeBlows ? std::string("a file of 20 blows") : TargetName(target)));
+                const std::string record = blows == 1 ? one : three;
+                const std::string other = blows == 1 ? three : one;
+                WriteBytes(many, ReadBytes(Sample("P07.VMDX")));
+                std::remove(fresh.c_str());
+                for (const std::string& older : {one, three, many})
+                    DateOlder(older);
+                const std::string path = target == Target::New ? fresh : target == Target::RecordOpen ? record : many;
+                const Kept recordBefore = KeptOf(record);
+                const Kept otherBefore = KeptOf(other);
+                const Kept manyBefore = KeptOf(many);
+
+                FrameState frame;
+                {
+                    RecordingMessageSink opening;
+                    ASSERT_TRUE(frame.OpenDataFile(record)) << Said(opening);
+                }
+                if (blows == 3) {
+                    ASSERT_TRUE(frame.SelectHammerBlow(2, 0));
+                }
+                Redate(frame, dating);
+                const CTestInfo shown = frame.GetTestInfo();
+                RecordingMessageSink sink;
+                const bool written = frame.OnSaveAsVmdx([&path] { return path; });
+                const std::string said = Said(sink);
+
+                if (dating == Dating::Undated) {
+                    EXPECT_FALSE(written);
+                    EXPECT_NE(said.find("no test date"), std::string::npos) << said;
+                } else if (target == Target::RecordOpen) {
+                    EXPECT_FALSE(written);
+                    EXPECT_NE(said.find("it is the record open"), std::string::npos) << said;
+                } else if (target == Target::ThreeBlows) {
+                    EXPECT_FALSE(written);
+                    EXPECT_NE(said.find("holds 20 blows (1 to 20). Replaced by "
+                                        + std::string(blows == 1 ? "blow 1 of vone.VMD3 alone" : "the 3 blows of vthree.VMDX")
+                                        + ", it loses all 20 of them."),
+                              std::string::npos)
+                        << said;
+                } else {
+                    EXPECT_TRUE(written) << said;
+                    if (written) {
+                        ExpectReopensAsShown(path, blows, shown, said);
+                    }
+                    if (dating == Dating::WithoutConstruction) {
+                        EXPECT_NE(said.find("Date Const. (none: written as the test date 2025-"), std::string::npos)
+                            << said;
+                    }
+                }
+                if (!written) {
+                    EXPECT_EQ(Exists(fresh), false);
+                }
+                EXPECT_TRUE(KeptOf(record) == recordBefore) << "the record's file changed";
+                EXPECT_TRUE(KeptOf(other) == otherBefore) << "the other record's file changed";
+                EXPECT_TRUE(KeptOf(many) == manyBefore) << "the file of 20 blows changed";
+            }
+        }
+    }
+}
+
+// Save Result Record from CASE Analysis writes the blow's analysis as a
+// .cas, whose name no file of several blows can have: from a W01 record of
+// one blow and of three (blow 2 shown), and from a .cas record, onto a new
+// .cas, another .cas, and the .cas open (one blow: it is the record itself,
+// rewritten). The file written reopens with one blow and the dates shown;
+// every other file is as it was.
+TEST_F(BlowSaveTargetsTest, SaveResultRecordWritesOneBlowAndNoFileItDidNotWrite)
+{
+    const std::string cas = Path("record.cas");
+    const std::string another = Path("another.cas");
+    const std::string fresh = Path("rnew.cas");
+    for (const auto& [made, from] : {std::pair{cas, RecordPath(Dating::AsFiled, 1)},
+                                     std::pair{another, RecordPath(Dating::AsFiled, 3)}}) {
+        FrameState frame;
+        RecordingMessageSink quiet;
+        ASSERT_TRUE(frame.OpenDataFile(from));
+        EnterCaseAnalysis(frame);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(frame.SaveResultRecord(made)) << Said(quiet);
+    }
+    const std::string casBytes = ReadBytes(cas);
+    const std::string anotherBytes = ReadBytes(another);
+
+    enum class Source { W01One, W01Three, Cas };
+    for (const Source source : {Source::W01One, Source::W01Three, Source::Cas}) {
+        for (const Dating dating :
+             {Dating::AsFiled, Dating::WithConstruction, Dating::WithoutConstruction, Dating::Undated}) {
+            for (const Target target : {Target::New, Target::RecordOpen, Target::ThreeBlows}) {
+                if (target == Target::RecordOpen && source != Source::Cas)
+                    continue;
+                const char* sourceName = source == Source::W01One ? "a W01 of one blow"
+                                         : source == Source::W01Three ? "a W01 of three blows"
+                                                                      : "a .cas";
+                SCOPED_TRACE(std::string("Save Result Record from ") + sourceName + ", " + DatingName(dating) + ", onto "
+                             + (target == Target::ThreeBlows ? std::string("another .cas") : TargetName(target)));
+                WriteBytes(cas, casBytes);
+                WriteBytes(another, anotherBytes);
+                std::remove(fresh.c_str());
+                const std::string record = source == Source::Cas ? cas
+                                           : RecordPath(dating == Dating::Undated ? Dating::Undated : Dating::AsFiled,
+                                                        source == Source::W01One ? 1 : 3);
+                const std::vector<std::string> files{cas, another, RecordPath(Dating::AsFiled, 1),
+                                                     RecordPath(Dating::AsFiled, 3), RecordPath(Dating::Undated, 1),
+                                                     RecordPath(Dating::Undated, 3)};
+                for (const std::string& older : files)
+                    DateOlder(older);
+                const std::string path = target == Target::New ? fresh : target == Target::RecordOpen ? cas : another;
+                std::vector<Kept> before;
+                for (const std::string& file : files)
+                    before.push_back(KeptOf(file));
+
+                FrameState frame;
+                {
+                    RecordingMessageSink opening;
+                    ASSERT_TRUE(frame.OpenDataFile(record)) << Said(opening);
+                }
+                if (source == Source::W01Three) {
+                    ASSERT_TRUE(frame.SelectHammerBlow(2, 0));
+                }
+                if (source == Source::Cas || dating != Dating::Undated)
+                    Redate(frame, dating);
+                EnterCaseAnalysis(frame);
+                ASSERT_FALSE(HasFatalFailure());
+                const CTestInfo shown = frame.GetTestInfo();
+                RecordingMessageSink sink;
+                const bool written = frame.SaveResultRecord(path);
+                const std::string said = Said(sink);
+                EXPECT_TRUE(written) << said;
+                if (written) {
+                    ExpectReopensAsShown(path, 1, shown, said);
+                }
+                for (std::size_t k = 0; k < files.size(); ++k) {
+                    if (!(written && files[k] == path)) {
+                        EXPECT_TRUE(KeptOf(files[k]) == before[k]) << files[k] << " changed";
                     }
                 }
             }
