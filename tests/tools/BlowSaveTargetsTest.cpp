@@ -158,6 +158,20 @@ std::string Said(const RecordingMessageSink& sink)
     return said;
 }
 
+// The copy's test date is the one shown before writing, or none where none
+// was shown; the day shown is returned.
+CalendarDate ExpectTestDateKept(const CTestInfo& shown, const CTestInfo& info)
+{
+    CalendarDate was;
+    CalendarDate is;
+    const bool wasDated = ParseDateText(shown.m_strTestDate, was);
+    EXPECT_EQ(ParseDateText(info.m_strTestDate, is), wasDated) << info.m_strTestDate;
+    if (wasDated) {
+        EXPECT_EQ(is, was);
+    }
+    return was;
+}
+
 // The copy at path reopens with blows blows and the dates shown before
 // writing: the test date, and the construction date where the record had
 // one; where it had none, the test date in its place when said names that,
@@ -169,13 +183,7 @@ void ExpectReopensAsShown(const std::string& path, int blows, const CTestInfo& s
     ASSERT_TRUE(copy.OpenDataFile(path)) << path << ": " << Said(opening);
     const CTestInfo& info = copy.GetTestInfo();
     EXPECT_EQ(info.m_nBlowCount, blows);
-    CalendarDate was;
-    CalendarDate is;
-    const bool wasDated = ParseDateText(shown.m_strTestDate, was);
-    EXPECT_EQ(ParseDateText(info.m_strTestDate, is), wasDated) << info.m_strTestDate;
-    if (wasDated) {
-        EXPECT_EQ(is, was);
-    }
+    const CalendarDate was = ExpectTestDateKept(shown, info);
     CalendarDate castWas;
     CalendarDate castIs;
     const bool castShown = ParseDateText(shown.m_strConstructionDate, castWas);
@@ -393,20 +401,10 @@ TEST_F(BlowSaveTargetsTest, EverySaveWritesOneBlowAndNoFileItDidNotWrite)
                         if (way.ext != "X01") {
                             FrameState copy;
                             RecordingMessageSink opening;
-                            const bool opened = copy.OpenDataFile(path);
-                            std::string why;
-                            for (const RecordingMessageSink::Message& m : opening.messages())
-                                why += m.text + "\n";
-                            ASSERT_TRUE(opened) << path << ": " << why;
+                            ASSERT_TRUE(copy.OpenDataFile(path)) << path << ": " << Said(opening);
                             const CTestInfo& info = copy.GetTestInfo();
                             EXPECT_EQ(info.m_nBlowCount, 1);
-                            CalendarDate was;
-                            CalendarDate is;
-                            const bool wasDated = ParseDateText(shown.m_strTestDate, was);
-                            EXPECT_EQ(ParseDateText(info.m_strTestDate, is), wasDated) << info.m_strTestDate;
-                            if (wasDated) {
-                                EXPECT_EQ(is, was);
-                            }
+                            const CalendarDate was = ExpectTestDateKept(shown, info);
                             // The construction date: kept where the format has
                             // a field for it (the VMD family); else the test date
                             // where the reader puts that in its place (QTV, W01),
