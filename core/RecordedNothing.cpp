@@ -782,7 +782,7 @@ bool RecordedNothing(std::span<const float> samples)
 
 namespace {
 
-// "e1", "e1 and e2", "A1, A2 and A3"; Chinese "e1、e2".
+// Whether bits names more than one channel.
 bool SilentSeveral(std::uint8_t bits)
 {
     return (bits & (bits - 1)) != 0;
@@ -790,6 +790,7 @@ bool SilentSeveral(std::uint8_t bits)
 
 } // namespace
 
+// "e1", "e1 and e2", "A1, A2 and A3"; Chinese "e1、e2".
 std::string ChannelNamesOf(std::uint8_t bits, char prefix, bool chinese)
 {
     std::vector<std::string> names;
