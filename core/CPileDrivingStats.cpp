@@ -173,6 +173,17 @@ Tolerance RoundingOf(const std::vector<Point>& points)
     return Tolerance(unit / 2.0 + kFloatSlack, unit);
 }
 
+// The unit a length was typed in: the drive's unit where it is a whole
+// number of it, else the coarsest finer one it is (0: exact).
+double UnitTypedIn(double length, double driveUnit)
+{
+    for (const double unit : kTypingUnits) {
+        if (unit <= driveUnit + 1e-12 && OnUnit(length, unit))
+            return unit;
+    }
+    return 0.0;
+}
+
 // The blows in blow order, each with the rounding of the unit it was
 // typed in: the drive's unit where it is a whole number of it, else the
 // coarsest finer one it is; where readDown, standing in the middle of
@@ -189,12 +200,7 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
         Point point;
         point.blow = records[p].blowNumber;
         point.own = static_cast<double>(records[p].embeddedLength);
-        for (const double unit : kTypingUnits) {
-            if (unit <= driveUnit + 1e-12 && OnUnit(point.own, unit)) {
-                point.unit = unit;
-                break;
-            }
-        }
+        point.unit = UnitTypedIn(point.own, driveUnit);
         // A length typed in a unit is a float within a hundredth of a mm of
         // it: one typed 4.609 never reached a line at 4.6096.
         point.tol = point.unit > 0.0 ? point.unit / 2.0 + 1.0e-5 : kFloatSlack;
@@ -1275,6 +1281,35 @@ double AsCounted(float typed)
     return step;
 }
 
+// The mark steps counted from origin (a length of the drive, typed in the
+// drive's unit) begin at. An engineer typing whole inches or hundredths of
+// a foot may count from a metric mark: 4 m shows as 157 in (3.9878 m), and
+// steps from the length as typed put every line 12 mm short, so that a
+// blow typed an inch below a line opens its step. Such a length off a
+// whole foot stands for the 5 cm mark (4 m, 4.5 m) or, where none, the cm
+// mark within its rounding, where that is the only one of them there; a
+// whole foot (13 ft, 3.9624 m) is a mark of the unit the lengths were
+// typed in and stays, as does any length typed in mm or cm. readDown: the
+// length was read off the mark below it, so the mark lies up to a unit
+// deeper.
+double CountedFrom(double origin, double driveUnit, bool readDown)
+{
+    const double unit = UnitTypedIn(origin, driveUnit);
+    constexpr double kFoot = 0.3048;
+    if (!(unit > 0.0) || OnUnit(unit, 0.001) || OnUnit(origin, kFoot))
+        return origin;
+    const double centre = origin + (readDown ? unit / 2.0 : 0.0);
+    const double reach = unit / 2.0 + 1.0e-5;
+    for (const double mark : {0.05, 0.01}) {
+        const double nearest = std::round(centre / mark) * mark;
+        const bool only = std::abs(nearest - centre) <= reach
+                          && std::abs(nearest + mark - centre) > reach && std::abs(nearest - mark - centre) > reach;
+        if (only)
+            return nearest;
+    }
+    return origin;
+}
+
 } // namespace
 
 CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
@@ -1339,13 +1374,16 @@ void CPileDrivingStats::GroupByWholeSteps(float increment, float origin,
     if (points.empty())
         return;
     // The step as counted (a third typed as 0.3333 is a third), its lines
-    // from origin; a blow opens the step whose line lies within the rounding
-    // of its length, read to the nearest or down as the lengths show.
+    // from the mark origin was typed from (4 m for 157 in); a blow opens
+    // the step whose line lies within the rounding of its length, read to
+    // the nearest or down as the lengths show.
     const Tolerance tol = RoundingOf(points);
     const double delta = AsCounted(increment);
-    const auto from = static_cast<double>(origin);
-    if (ReadDown(m_records, order, tol, delta, from))
+    double from = CountedFrom(static_cast<double>(origin), tol.unit, false);
+    if (ReadDown(m_records, order, tol, delta, from)) {
         points = PointsOf(m_records, order, inOrder, true);
+        from = CountedFrom(static_cast<double>(origin), tol.unit, true);
+    }
     const auto stepOf = [&](const Point& q) {
         return static_cast<std::int64_t>(std::floor((q.x - from + q.tol) / delta));
     };

@@ -102,7 +102,10 @@ public:
     bool BuildEntries(float& increment, std::vector<PileDrivingBlowEntry>& entries) const;
 
     // The groups of a step the engineer gave: one per whole step of the
-    // increment from origin that holds blows, standing at its start; a
+    // increment from origin that holds blows, standing at its start. An
+    // origin typed in whole inches or hundredths of a foot off a whole
+    // foot is the metric mark it was read from where its rounding holds
+    // one (157 in, 3.9878 m, is 4 m; 13 ft stays 3.9624 m); a
     // blow opens the step whose start lies within the rounding of its
     // length (typed to the cm, the mm, or exactly; rounded to the nearest
     // or read down, as the lengths show), so a blow typed 4.914 opens the

@@ -376,3 +376,78 @@ TEST(CountedStepsTest, EveryUnitAndHardDriving)
         }
     }
 }
+
+// A step typed in the side panel or kept by the record runs from the mark
+// the engineer counted from, whatever unit the lengths were typed in: a
+// drive from 4 m typed in whole inches shows its first length as 157 in
+// (3.9878 m), and steps from there put every line 12 mm short, so a blow
+// typed an inch short of a half metre's line opened it. Steps × typings ×
+// starts on a metric mark (and on 13 ft, a mark of the feet the lengths
+// are typed in) × blows per step from 1 to 600, the step typed and kept:
+// every group begins at the blow that opened its step, or one that shares
+// the typed length of the step's line, and stands at its line, the first
+// at the mark as the engineer reads it (4.00, not 3.99).
+TEST(CountedStepsTest, ATypedOrKeptStepRunsFromTheMarkCountedFrom)
+{
+    const Step steps[] = {
+        {"half a foot", 0.1524, 0.1524f}, {"a quarter metre", 0.25, 0.25f}, {"a foot", 0.3048, 0.3048f},
+        {"a third of a metre", 1.0 / 3.0, 0.3333f}, {"half a metre", 0.5, 0.5f}, {"0.75 m", 0.75, 0.75f},
+        {"a metre", 1.0, 1.0f},
+    };
+    const Reading readings[] = {Reading::Inch,           Reading::HundredthFoot,  Reading::Exact,
+                                Reading::Millimetre,     Reading::Centimetre,     Reading::MillimetreDown,
+                                Reading::CentimetreDown, Reading::CentimetreSomeMillimetre};
+    const std::pair<int, int> levels[] = {{1, 12}, {20, 60}, {100, 220}, {280, 320}, {580, 620}};
+    constexpr double kThirteenFeet = 13 * 0.3048;
+    std::mt19937 random(20261218);
+    std::size_t turn = 0;
+    for (const Step& step : steps) {
+        for (const Reading reading : readings) {
+            const bool imperial = reading == Reading::Inch || reading == Reading::HundredthFoot;
+            std::vector<double> starts = {4.0, 4.5};
+            if (imperial || reading == Reading::Exact)
+                starts.push_back(kThirteenFeet);
+            for (const double from : starts) {
+                // Drive after drive, the next level of blows.
+                const auto [least, most] = levels[turn++ % std::size(levels)];
+                std::uniform_int_distribution<int> draw(least, most);
+                std::vector<int> counts(most > 100 ? 3 : 5);
+                for (int& c : counts)
+                    c = draw(random);
+                const int n = Total(counts);
+                const std::vector<DrivingSample::Blow> drive =
+                    DrivingSample::MakeCountedDrive(n, from, step.step, counts, reading);
+                std::string name = std::string(step.name) + " from " + std::to_string(from) + " m, lengths "
+                                   + ReadingName(reading) + ", counts";
+                for (const int c : counts)
+                    name += " " + std::to_string(c);
+                // The mark as the engineer reads it: a metric mark or 13 ft
+                // typed in feet or inches is that mark; typed in metric
+                // units, the start as typed.
+                const double mark = imperial ? from : static_cast<double>(DrivingSample::TypedLength(from, reading));
+                // The step kept, and typed in feet or inches (the search
+                // for a step of its own that opening the drive runs first
+                // takes most of the time of the table).
+                std::vector<Given> givens = {Given::Kept};
+                if (imperial && most < 500)
+                    givens.push_back(Given::Typed);
+                for (const Given given : givens) {
+                    SCOPED_TRACE(name + ", step " + (given == Given::Typed ? "typed" : "kept"));
+                    const CPileDrivingMonitor monitor = MonitorOf(ValuesOf(drive), n, given, step.typed);
+                    EXPECT_FALSE(monitor.IncrementEstimated());
+                    EXPECT_NEAR(monitor.Increment(), step.step, 1e-4);
+                    ExpectGroupsFollowFromBlowOne(monitor);
+                    ExpectCountedGroups(monitor, from, step.step, counts, n, reading);
+                    const std::vector<PileDrivingBlowEntry>& groups = monitor.Groups();
+                    ASSERT_FALSE(groups.empty());
+                    EXPECT_NEAR(static_cast<double>(groups.back().embeddedLength), mark, 1e-4) << "the first group";
+                    for (const PileDrivingBlowEntry& g : groups) {
+                        const double k = std::round((static_cast<double>(g.embeddedLength) - mark) / step.step);
+                        EXPECT_NEAR(static_cast<double>(g.embeddedLength), mark + k * step.step, 1e-4)
+                            << "group " << g.number;
+                    }
+                }
+            }
+        }
+    }
+}
