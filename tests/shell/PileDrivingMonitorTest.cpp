@@ -156,6 +156,28 @@ protected:
         return item != nullptr ? item->text() : QString();
     }
 
+    // The side panel's increment typed and taken with Enter.
+    void TypeIncrement(const QString& text)
+    {
+        QLineEdit* increment = static_cast<SideInfoView*>(frame.GetSidePanel())
+                                   ->GetPileDrivingPage()
+                                   ->Field(CSideInfoPileDriving::kIncrementField);
+        increment->setFocus();
+        QTest::keyClick(increment, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(increment, text);
+        QTest::keyClick(increment, Qt::Key_Return);
+    }
+
+    // The group table's lengths and counts, shallowest first.
+    std::vector<std::pair<QString, QString>> GroupRows()
+    {
+        CEditListCtrl* groups = view.GroupTable();
+        std::vector<std::pair<QString, QString>> rows;
+        for (int row = groups->rowCount() - 1; row >= 0; --row)
+            rows.emplace_back(Cell(groups, row, 1), Cell(groups, row, 2));
+        return rows;
+    }
+
     QString IncrementShown()
     {
         CSideInfoPileDriving& page = *static_cast<SideInfoView*>(frame.GetSidePanel())->GetPileDrivingPage();
@@ -1103,45 +1125,31 @@ TEST_F(PileDrivingMonitorTest, TheSidePanelSaysWhenTheIncrementIsAnEstimate)
 TEST_F(PileDrivingMonitorTest, AStepTheLengthsDoNotFixIsAnEstimateUntilTyped)
 {
     CSideInfoPileDriving& page = *static_cast<SideInfoView*>(frame.GetSidePanel())->GetPileDrivingPage();
-    QLineEdit* increment = page.Field(CSideInfoPileDriving::kIncrementField);
-    const auto typeIncrement = [&](const QString& text) {
-        increment->setFocus();
-        QTest::keyClick(increment, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(increment, text);
-        QTest::keyClick(increment, Qt::Key_Return);
-    };
     CEditListCtrl* groups = view.GroupTable();
-    // The group table's lengths and counts, shallowest first.
-    const auto table = [&] {
-        std::vector<std::pair<QString, QString>> rows;
-        for (int row = groups->rowCount() - 1; row >= 0; --row)
-            rows.emplace_back(Cell(groups, row, 1), Cell(groups, row, 2));
-        return rows;
-    };
     const scratch::ScratchFolder folder;
     const std::string shared = WriteDrive(folder, "shared.VMDX", CountedLengths(6.0, 0.25, {8, 10, 12, 12, 16}));
     Reopen(shared);
     EXPECT_TRUE(page.EstimateNote()->isVisibleTo(&page));
     EXPECT_EQ(IncrementShown(), QStringLiteral("0.125"));
     ASSERT_EQ(groups->rowCount(), 10);
-    EXPECT_EQ(table()[1], std::pair(QStringLiteral("6.125"), QStringLiteral("4")));
+    EXPECT_EQ(GroupRows()[1], std::pair(QStringLiteral("6.125"), QStringLiteral("4")));
 
     // The report's table pages say so under the table.
     const ConfigHomeScope config;
     EXPECT_TRUE(ReportSays(QStringLiteral("The charts group the blows by steps of 0.125 m, an estimate")));
 
-    typeIncrement(QStringLiteral("0.25"));
+    TypeIncrement(QStringLiteral("0.25"));
     EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
     const std::vector<std::pair<QString, QString>> counted = {
         {"6.00", "8"}, {"6.25", "10"}, {"6.50", "12"}, {"6.75", "12"}, {"7.00", "16"}};
-    EXPECT_EQ(table(), counted);
+    EXPECT_EQ(GroupRows(), counted);
     ExpectGroupsHoldTheirDepths(58);
     EXPECT_FALSE(ReportSays(QStringLiteral("an estimate")));
 
     // The estimate, entered as it stands, is the step counted over.
     ReopenLeavingEdits(shared);
     ASSERT_TRUE(page.EstimateNote()->isVisibleTo(&page));
-    typeIncrement(IncrementShown());
+    TypeIncrement(IncrementShown());
     EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
     EXPECT_EQ(groups->rowCount(), 10);
 
@@ -1149,10 +1157,10 @@ TEST_F(PileDrivingMonitorTest, AStepTheLengthsDoNotFixIsAnEstimateUntilTyped)
     // from 6.000 m, their sets uneven; blow 8 on 6.250 m opens the second.
     const std::vector<float> measured = MeasuredLengths();
     ReopenLeavingEdits(WriteDrive(folder, "measured.VMDX", measured));
-    typeIncrement(QStringLiteral("0.25"));
+    TypeIncrement(QStringLiteral("0.25"));
     EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
     const std::vector<std::pair<QString, QString>> steps = {{"6.00", "7"}, {"6.25", "8"}, {"6.50", "11"}, {"6.75", "12"}};
-    EXPECT_EQ(table(), steps);
+    EXPECT_EQ(GroupRows(), steps);
     ExpectGroupsHoldTheirDepths(38);
 }
 
@@ -1173,13 +1181,6 @@ TEST_F(PileDrivingMonitorTest, EachFootHoldsTheBlowsCountedInItWhateverIsDeleted
         for (int row = groups->rowCount() - 1; row >= 0; --row)
             shown.push_back(Cell(groups, row, 2).toInt());
         return shown;
-    };
-    const auto typeIncrement = [&](const QString& text) {
-        QLineEdit* increment = page.Field(CSideInfoPileDriving::kIncrementField);
-        increment->setFocus();
-        QTest::keyClick(increment, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(increment, text);
-        QTest::keyClick(increment, Qt::Key_Return);
     };
     const scratch::ScratchFolder folder;
     Reopen(WriteDrive(folder, "foot.VMDX", CountedLengths(4.0, 0.3048, {3, 5, 7, 9, 11, 13})));
@@ -1210,9 +1211,64 @@ TEST_F(PileDrivingMonitorTest, EachFootHoldsTheBlowsCountedInItWhateverIsDeleted
     EXPECT_EQ(IncrementShown(), QStringLiteral("0.3048"));
     EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
     // The foot typed groups the copy alike, each group at its foot's start.
-    typeIncrement(QStringLiteral("0.3048"));
+    TypeIncrement(QStringLiteral("0.3048"));
     EXPECT_EQ(counts(), left);
     EXPECT_EQ(Cell(groups, fourth, 1), QStringLiteral("4.9144"));
+}
+
+// A drive counted per half metre, or per foot, from 4 m with its lengths
+// typed in whole inches: blow 1 shows 157 in (3.9878 m). The step typed in
+// the side panel groups every blow in the step it was counted in, the
+// groups at 4.00 m and whole steps below (from 3.9878 m a blow typed 196 in,
+// 4.9784 m, an inch short of the line at 5 m, opened the third half metre:
+// 13, 16, 21, 16, 11); the record saved as VMDX keeps the step and reopens
+// so.
+TEST_F(PileDrivingMonitorTest, AStepTypedOverInchesRunsFromTheMetricMark)
+{
+    // Blows spread evenly over each step from 4 m, each length typed to the
+    // nearest inch.
+    const auto inInches = [](double step, const std::vector<int>& counts) {
+        std::vector<float> lengths;
+        for (std::size_t k = 0; k < counts.size(); ++k) {
+            for (int j = 0; j < counts[k]; ++j) {
+                const double at = 4.0 + step * (static_cast<double>(k) + static_cast<double>(j) / counts[k]);
+                lengths.push_back(static_cast<float>(std::round(at / 0.0254) * 0.0254));
+            }
+        }
+        return lengths;
+    };
+    using Rows = std::vector<std::pair<QString, QString>>;
+    const struct {
+        const char* name;
+        double step;
+        const char* typed;
+        std::vector<int> counts;
+        Rows rows;
+    } drives[] = {
+        {"half-metre",
+         0.5,
+         "0.5",
+         {13, 17, 21, 15, 11},
+         {{"4.00", "13"}, {"4.50", "17"}, {"5.00", "21"}, {"5.50", "15"}, {"6.00", "11"}}},
+        {"foot",
+         0.3048,
+         "0.3048",
+         {3, 5, 7, 4, 6},
+         {{"4.00", "3"}, {"4.3048", "5"}, {"4.6096", "7"}, {"4.9144", "4"}, {"5.2192", "6"}}},
+    };
+    const scratch::ScratchFolder folder;
+    for (const auto& d : drives) {
+        SCOPED_TRACE(d.name);
+        Reopen(WriteDrive(folder, std::string(d.name) + ".VMDX", inInches(d.step, d.counts)));
+        TypeIncrement(QString::fromLatin1(d.typed));
+        EXPECT_EQ(GroupRows(), d.rows) << "the step typed";
+        const std::string saved = folder / (std::string(d.name) + "-saved.VMDX");
+        SaveAsVmdx(saved);
+        ASSERT_TRUE(std::filesystem::exists(saved));
+        Reopen(saved);
+        EXPECT_DOUBLE_EQ(IncrementShown().toDouble(), d.step);
+        EXPECT_EQ(GroupRows(), d.rows) << "the step the record keeps";
+    }
 }
 
 // A broken e2 cable records zeros: the blow is worked from e1 alone, and

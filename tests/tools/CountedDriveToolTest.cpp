@@ -38,6 +38,7 @@ ShellToolRun RunInspect(const std::vector<std::string>& args)
 
 struct Grouped {
     std::vector<int> counts; // shallowest first
+    double start = -1.0;     // where the shallowest group stands
     double increment = 0.0;
     bool estimated = true;
 };
@@ -53,10 +54,17 @@ Grouped DrivingOf(const std::vector<std::string>& args)
         --g;
         grouped.counts.push_back(g->toObject().value("hammer_count").toInt());
     }
+    if (!groups.isEmpty())
+        grouped.start = groups.last().toObject().value("embedded_length").toDouble();
     grouped.increment = json.value("increment").toDouble();
     grouped.estimated = json.value("increment_estimated").toBool(true);
     return grouped;
 }
+
+// What a drive's step found on its own is checked for: its counts and that
+// it is told, its counts only (it may be called an estimate), or nothing
+// (the step typed only).
+enum class Found { Told, Counts, None };
 
 } // namespace
 
@@ -72,6 +80,7 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
         double counted;
         const char* from = "4";
         std::vector<int> counts = {3, 5, 7, 9, 11, 13};
+        Found found = Found::Told;
     } drives[] = {
         {"foot", "0.3048", "mm", "0.3048", 0.3048},
         {"third", "0.333333333333", "cm-down", "0.3333", 1.0 / 3.0},
@@ -83,8 +92,17 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
         // by steps of half a foot.
         {"inches", "0.3048", "in", "0.3048", 0.3048, "3.9624", {3, 5, 7, 4, 6}},
         // From 4 m, whose feet lie between the inch marks (12 mm above
-        // them): the step found is the foot.
-        {"inches-from-4-m", "0.3048", "in", "", 0.3048, "4", {3, 5, 7, 4, 6}},
+        // them): the step found is the foot, and the foot typed runs from
+        // 4 m, not from 157 in.
+        {"inches-from-4-m", "0.3048", "in", "0.3048", 0.3048, "4", {3, 5, 7, 4, 6}},
+        // Half metres typed from 157 in gave 13, 16, 21, 16, 11: a blow
+        // typed 196 in, an inch short of 5 m, opened the third.
+        // Found on its own, the half metre is an estimate.
+        {"half-metres-in-inches-from-4-m", "0.5", "in", "0.5", 0.5, "4", {13, 17, 21, 15, 11}, Found::Counts},
+        // Half metres from 4.5 m typed in hundredths of a foot (14.76 ft,
+        // 1 mm short of the mark), hard driving: the last blow, 19.68 ft,
+        // opened a step of its own.
+        {"half-metres-in-hundredths-from-4.5-m", "0.5", "ft", "0.5", 0.5, "4.5", {177, 133, 196}, Found::None},
         // 0.75 m in hundredths of a foot was 0.752856 m.
         {"hundredths", "0.75", "ft", "0.75", 0.75, "3.9624", {3, 5, 7, 4, 6}},
         // To the cm, every seventh length to the mm: a step of 0.1 m.
@@ -104,16 +122,21 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
                                 d.step, "--counts", countList, "--typed", d.typed})
                       .exitCode,
                   0);
-        // A step typed runs whole from the initial length as typed.
+        // A step typed runs whole from the mark the drive was counted from.
         if (*d.increment != '\0') {
             const Grouped typed = DrivingOf({"driving", record, "--increment", d.increment});
             EXPECT_EQ(typed.counts, counts) << "the step typed";
             EXPECT_FALSE(typed.estimated);
+            EXPECT_NEAR(typed.start, QByteArray(d.from).toDouble(), 1e-4) << "the first group of the step typed";
         }
+        if (d.found == Found::None)
+            continue;
         const Grouped found = DrivingOf({"driving", record});
         EXPECT_EQ(found.counts, counts) << "the step found";
         EXPECT_NEAR(found.increment, d.counted, 1e-4);
-        EXPECT_FALSE(found.estimated);
+        if (d.found == Found::Told) {
+            EXPECT_FALSE(found.estimated);
+        }
     }
     // The printed report of the foot's drive groups its charts by the step
     // counted over, which it does not call an estimate ("The charts group
