@@ -283,6 +283,27 @@ void ExpectCountedGroups(const CPileDrivingMonitor& monitor, double from, double
     EXPECT_EQ(g, firsts.size()) << "groups past the drive's lines";
 }
 
+// Steps of half a foot to a metre, as the engineer types them.
+const Step kEverySteps[] = {
+    {"half a foot", 0.1524, 0.1524f}, {"a quarter metre", 0.25, 0.25f}, {"a foot", 0.3048, 0.3048f},
+    {"a third of a metre", 1.0 / 3.0, 0.3333f}, {"half a metre", 0.5, 0.5f}, {"0.75 m", 0.75, 0.75f},
+    {"a metre", 1.0, 1.0f},
+};
+
+// Blows per step: easy, firm, hard and near refusal.
+const std::pair<int, int> kLevels[] = {{1, 12}, {20, 60}, {100, 220}, {280, 320}, {580, 620}};
+
+// The blows of the steps of a drive at that level, drawn: five steps, three
+// where they are hard.
+std::vector<int> DrawCounts(std::pair<int, int> level, std::mt19937& random)
+{
+    std::uniform_int_distribution<int> draw(level.first, level.second);
+    std::vector<int> counts(level.second > 100 ? 3 : 5);
+    for (int& c : counts)
+        c = draw(random);
+    return counts;
+}
+
 std::string ReadingName(Reading reading)
 {
     switch (reading) {
@@ -317,34 +338,23 @@ std::string ReadingName(Reading reading)
 // estimate from lengths no two blows share, of counts that share no factor.
 TEST(CountedStepsTest, EveryUnitAndHardDriving)
 {
-    const Step steps[] = {
-        {"half a foot", 0.1524, 0.1524f}, {"a quarter metre", 0.25, 0.25f}, {"a foot", 0.3048, 0.3048f},
-        {"a third of a metre", 1.0 / 3.0, 0.3333f}, {"half a metre", 0.5, 0.5f}, {"0.75 m", 0.75, 0.75f},
-        {"a metre", 1.0, 1.0f},
-    };
     const Reading readings[] = {Reading::Exact,          Reading::Millimetre, Reading::Centimetre,
                                 Reading::MillimetreDown, Reading::Inch,       Reading::HundredthFoot,
                                 Reading::CentimetreSomeMillimetre};
-    // Blows per step: easy, firm, hard and near refusal.
-    const std::pair<int, int> levels[] = {{1, 12}, {20, 60}, {100, 220}, {280, 320}, {580, 620}};
     std::mt19937 random(20261217);
     // Each step meets every level of blows per step over the typings, and
     // each typing over the steps (a drive of each step and typing, kept to
     // seconds under the sanitizers).
-    const std::size_t levelCount = std::size(levels);
-    for (std::size_t s = 0; s < std::size(steps); ++s) {
-        const Step& step = steps[s];
+    const std::size_t levelCount = std::size(kLevels);
+    for (std::size_t s = 0; s < std::size(kEverySteps); ++s) {
+        const Step& step = kEverySteps[s];
         for (std::size_t r = 0; r < std::size(readings); ++r) {
             const Reading reading = readings[r];
             // The count begins on a mark of the unit the lengths are typed in.
             const bool imperial = reading == Reading::Inch || reading == Reading::HundredthFoot;
             const double from = imperial ? 13 * 0.3048 : 4.0;
             {
-                const auto [least, most] = levels[(s + r) % levelCount];
-                std::uniform_int_distribution<int> draw(least, most);
-                std::vector<int> counts(most > 100 ? 3 : 5);
-                for (int& c : counts)
-                    c = draw(random);
+                const std::vector<int> counts = DrawCounts(kLevels[(s + r) % levelCount], random);
                 const int n = Total(counts);
                 const std::vector<DrivingSample::Blow> drive =
                     DrivingSample::MakeCountedDrive(n, from, step.step, counts, reading);
@@ -389,19 +399,13 @@ TEST(CountedStepsTest, EveryUnitAndHardDriving)
 // at the mark as the engineer reads it (4.00, not 3.99).
 TEST(CountedStepsTest, ATypedOrKeptStepRunsFromTheMarkCountedFrom)
 {
-    const Step steps[] = {
-        {"half a foot", 0.1524, 0.1524f}, {"a quarter metre", 0.25, 0.25f}, {"a foot", 0.3048, 0.3048f},
-        {"a third of a metre", 1.0 / 3.0, 0.3333f}, {"half a metre", 0.5, 0.5f}, {"0.75 m", 0.75, 0.75f},
-        {"a metre", 1.0, 1.0f},
-    };
     const Reading readings[] = {Reading::Inch,           Reading::HundredthFoot,  Reading::Exact,
                                 Reading::Millimetre,     Reading::Centimetre,     Reading::MillimetreDown,
                                 Reading::CentimetreDown, Reading::CentimetreSomeMillimetre};
-    const std::pair<int, int> levels[] = {{1, 12}, {20, 60}, {100, 220}, {280, 320}, {580, 620}};
     constexpr double kThirteenFeet = 13 * 0.3048;
     std::mt19937 random(20261218);
     std::size_t turn = 0;
-    for (const Step& step : steps) {
+    for (const Step& step : kEverySteps) {
         for (const Reading reading : readings) {
             const bool imperial = reading == Reading::Inch || reading == Reading::HundredthFoot;
             std::vector<double> starts = {4.0, 4.5};
@@ -409,11 +413,8 @@ TEST(CountedStepsTest, ATypedOrKeptStepRunsFromTheMarkCountedFrom)
                 starts.push_back(kThirteenFeet);
             for (const double from : starts) {
                 // Drive after drive, the next level of blows.
-                const auto [least, most] = levels[turn++ % std::size(levels)];
-                std::uniform_int_distribution<int> draw(least, most);
-                std::vector<int> counts(most > 100 ? 3 : 5);
-                for (int& c : counts)
-                    c = draw(random);
+                const std::pair<int, int> level = kLevels[turn++ % std::size(kLevels)];
+                const std::vector<int> counts = DrawCounts(level, random);
                 const int n = Total(counts);
                 const std::vector<DrivingSample::Blow> drive =
                     DrivingSample::MakeCountedDrive(n, from, step.step, counts, reading);
@@ -429,7 +430,7 @@ TEST(CountedStepsTest, ATypedOrKeptStepRunsFromTheMarkCountedFrom)
                 // for a step of its own that opening the drive runs first
                 // takes most of the time of the table).
                 std::vector<Given> givens = {Given::Kept};
-                if (imperial && most < 500)
+                if (imperial && level.second < 500)
                     givens.push_back(Given::Typed);
                 for (const Given given : givens) {
                     SCOPED_TRACE(name + ", step " + (given == Given::Typed ? "typed" : "kept"));
