@@ -1299,7 +1299,9 @@ double CountedFrom(double origin, double driveUnit, bool readDown)
     if (!(unit > 0.0) || OnUnit(unit, 0.001) || OnUnit(origin, kFoot))
         return origin;
     const double centre = origin + (readDown ? unit / 2.0 : 0.0);
-    const double reach = unit / 2.0 + 1.0e-5;
+    // Within half the unit, so that the blow typed at the length stays in
+    // the first step (a blow's own reach is a hair wider).
+    const double reach = unit / 2.0;
     for (const double mark : {0.05, 0.01}) {
         const double nearest = std::round(centre / mark) * mark;
         const bool only = std::abs(nearest - centre) <= reach
