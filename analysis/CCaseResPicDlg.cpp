@@ -162,7 +162,8 @@ void CCaseResPicDlg::UpdateLabels()
 {
     if (m_pCaseCalc == nullptr)
         return;
-    const CaseReadouts r = MakeCaseReadouts(*m_pCaseCalc, 0.0f, GetForceUnitText().toStdString(), &ToDisplayForce);
+    const CaseReadouts r = MakeCaseReadouts(*m_pCaseCalc, 0.0f, GetForceUnitText().toStdString(), &ToDisplayForce,
+                                               appSettings().m_nFileType);
     for (std::size_t g = 0; g < 4; ++g) {
         m_Groups[g]->setTitle(QString::fromStdString(r.captions[g]));
         for (std::size_t row = 0; row < 4; ++row)
@@ -176,7 +177,8 @@ void CCaseResPicDlg::UpdateReadouts()
         return;
     const float fraction = m_fCursorFrac / appSettings().m_fTimeScale;
     const CaseReadouts r =
-        MakeCaseReadouts(*m_pCaseCalc, fraction, GetForceUnitText().toStdString(), &ToDisplayForce);
+        MakeCaseReadouts(*m_pCaseCalc, fraction, GetForceUnitText().toStdString(), &ToDisplayForce,
+                         appSettings().m_nFileType);
     for (std::size_t g = 0; g < 4; ++g)
         for (std::size_t row = 0; row < 4; ++row)
             m_Values[g][row]->setText(QString::fromStdString(r.values[g][row]));

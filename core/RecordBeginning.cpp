@@ -31,7 +31,7 @@ double EndNoise(const CWaveSeries& x)
 
 } // namespace
 
-RecordBeginning FindRecordBeginning(const CCaseCalc& calc, bool velocityStored)
+RecordBeginning FindRecordBeginning(const CCaseCalc& calc, VelocitySource source, bool forceZeroFromRecord)
 {
     RecordBeginning beginning;
     const CWaveSeries& force = calc.GetForceSeries();
@@ -66,16 +66,56 @@ RecordBeginning FindRecordBeginning(const CCaseCalc& calc, bool velocityStored)
     for (int i = n - tail; i < n; ++i)
         rest += static_cast<double>(force.ValueAt(i));
     rest /= static_cast<double>(tail);
-    const bool offRest = static_cast<double>(force.ValueAt(0)) - rest > floor;
-    if (velocityStored)
-        beginning.riseMissing = offRest && calc.GetPeakIndex() <= 0;
-    else
-        beginning.velocityMissing = offRest && std::fabs(missing) > floor;
+    const double above = static_cast<double>(force.ValueAt(0)) - rest;
+    if (!(above > floor))
+        return beginning;
+    // The rise to t1 stands out of the noise: a record begun at or past its
+    // peak holds none, whatever sample the noise sets t1 on.
+    const int peakIndex = calc.GetPeakIndex();
+    const bool holdsRise =
+        peakIndex > 0 && static_cast<double>(zv.ValueAt(peakIndex)) - static_cast<double>(zv.ValueAt(0)) > floor;
+    if (source != VelocitySource::Stored && std::fabs(missing) > floor) {
+        beginning.velocityMissing = true;
+        beginning.forceMissing = forceZeroFromRecord || !holdsRise;
+    } else if (source == VelocitySource::Summed) {
+        // A velocity summed from the first sample that stands in proportion
+        // to the force there gained all of it within that sample: the blow
+        // rose from rest.
+    } else if (!holdsRise) {
+        beginning.riseMissing = true;
+        beginning.forceMissing = true;
+    } else {
+        // A blow that rises at its first sample from rest holds its first
+        // step there, no higher than the step that follows: what came before
+        // it is rest. Higher, the rise began before the record.
+        const double next = static_cast<double>(force.ValueAt(1)) - static_cast<double>(force.ValueAt(0));
+        beginning.motionMissing = above > std::max(next, 0.0) + floor;
+    }
     return beginning;
+}
+
+bool BegunValues::IsNone(CaseValue value) const
+{
+    if (value >= CaseValue::FMX)
+        return force;
+    if (value >= CaseValue::EMX)
+        return motion;
+    return velocity;
+}
+
+BegunValues BegunValuesOf(const RecordBeginning& beginning)
+{
+    BegunValues values;
+    values.velocity = beginning.velocityMissing || beginning.riseMissing;
+    values.motion = values.velocity || beginning.motionMissing;
+    values.force = beginning.forceMissing;
+    return values;
 }
 
 std::string BegunInBlowFault(const RecordBeginning& beginning, bool chinese)
 {
+    if (!BegunValuesOf(beginning).All())
+        return {};
     char text[320];
     const double share = 100.0 * static_cast<double>(beginning.forceShare);
     if (beginning.riseMissing) {
@@ -91,8 +131,6 @@ std::string BegunInBlowFault(const RecordBeginning& beginning, bool chinese)
                           share);
         return text;
     }
-    if (!beginning.velocityMissing)
-        return {};
     if (chinese)
         std::snprintf(text, sizeof text,
                       "记录始于锤击之中（第一个采样的力已为其峰值的 %.0f%%）：第一个采样之前的速度不在记录中，因此没有 CASE 值",
@@ -101,6 +139,41 @@ std::string BegunInBlowFault(const RecordBeginning& beginning, bool chinese)
         std::snprintf(text, sizeof text,
                       "the record begins inside its blow (its first sample's force is %.0f %% of its peak): the "
                       "velocity before that sample is not in the record, so it has no CASE value",
+                      share);
+    return text;
+}
+
+std::string BegunValuesNote(const RecordBeginning& beginning, bool chinese)
+{
+    const BegunValues values = BegunValuesOf(beginning);
+    if (!values.Any() || values.All())
+        return {};
+    char text[480];
+    const double share = 100.0 * static_cast<double>(beginning.forceShare);
+    if (values.velocity) {
+        if (chinese)
+            std::snprintf(text, sizeof text,
+                          "记录始于锤击之中（第一个采样的力已为其峰值的 %.0f%%）：第一个采样之前的速度不在记录中，"
+                          "由速度得出的各值（VMX、承载力、EMX、DMX、DFN、TSX、BTA 等）无值（\u2014）；FMX 与 CSX 为记录所含之力。",
+                          share);
+        else
+            std::snprintf(text, sizeof text,
+                          "The record begins inside its blow (its first sample's force is %.0f %% of its peak): the "
+                          "velocity before that sample is not in the record, so every value worked from it (VMX, the "
+                          "capacities, EMX, DMX, DFN, TSX, BTA) is none (\u2014); FMX and CSX are the force it holds.",
+                          share);
+        return text;
+    }
+    if (chinese)
+        std::snprintf(text, sizeof text,
+                      "记录始于锤击之中（第一个采样的力已为其峰值的 %.0f%%）：第一个采样之前的能量、位移与上升段不在记录中，"
+                      "EMX、EFN、ETR、DMX、DFN 与 BTA 无值（\u2014）。",
+                      share);
+    else
+        std::snprintf(text, sizeof text,
+                      "The record begins inside its blow (its first sample's force is %.0f %% of its peak): the "
+                      "energy, the motion and the rise before that sample are not in the record, so EMX, EFN, ETR, "
+                      "DMX, DFN and BTA are none (\u2014).",
                       share);
     return text;
 }

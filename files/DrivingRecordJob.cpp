@@ -54,8 +54,14 @@ DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& b
     v.beta = calc->GetBeta();
     v.drift = FindDriftNotice(frame.GetBlowRecord(), *calc);
     v.silent = {calc->GetSilentForceChannels(), calc->GetSilentVelocityChannels()};
-    if (noCase != nullptr)
+    if (noCase != nullptr) {
         *noCase = BlowReflectionFault(frame, *calc);
+        // The driving tables average each column over their blows and hold
+        // no value that is none on its own: a blow whose record begins
+        // inside it is left out, naming the values it cannot give.
+        if (noCase->empty())
+            *noCase = BegunValuesNote(BlowRecordBeginning(*calc, appSettings().m_nFileType), g_UiLanguage != 1);
+    }
     return v;
 }
 

@@ -25,6 +25,24 @@ float FinalDisplacementDFN(const CWaveSeries& displacement, int fileType)
     return fileType == DataFileType::Qtv ? displacement.LastValue() : displacement.TailMean();
 }
 
+RecordBeginning BlowRecordBeginning(const CCaseCalc& calc, int fileType)
+{
+    switch (fileType) {
+    case DataFileType::Numbered:
+        return FindRecordBeginning(calc, VelocitySource::Stored);
+    case DataFileType::Qtv:
+    case DataFileType::Vmd:
+        return FindRecordBeginning(calc, VelocitySource::Summed);
+    case DataFileType::W01:
+    case DataFileType::X01:
+        return FindRecordBeginning(calc, VelocitySource::Summed, true);
+    default:
+        // Force and ZV handed over as such (a CSV, a CASE result): the ZV
+        // may be stored or summed.
+        return FindRecordBeginning(calc, VelocitySource::Either);
+    }
+}
+
 std::string FormatFixed2(float value)
 {
     // A value that is no number (a model that left the physical, a channel
@@ -88,8 +106,39 @@ ResultSummary FormatResultSummary(const CCaseCalc& calc, int blow, int fileType,
     s.bta = FormatFixed2(calc.GetBeta());
     s.classItem = IntegrityClassItem(calc.GetIntegrityClass());
     s.description = calc.GetIntegrityText();
+    // A record begun inside its blow gives only the values worked from
+    // what it holds: the others are none, said why.
+    const RecordBeginning beginning = BlowRecordBeginning(calc, fileType);
+    const BegunValues none = BegunValuesOf(beginning);
+    if (none.Any()) {
+        const auto dash = [&none](CaseValue value, std::string& shown) {
+            if (none.IsNone(value))
+                shown = kNoValueDash;
+        };
+        dash(CaseValue::RSP, s.rsp);
+        dash(CaseValue::RMX, s.rmx);
+        dash(CaseValue::RSU, s.rsu);
+        dash(CaseValue::FMX, s.fmx);
+        dash(CaseValue::VMX, s.vmx);
+        dash(CaseValue::EMX, s.emx);
+        dash(CaseValue::DMX, s.dmx);
+        dash(CaseValue::DFN, s.dfn);
+        dash(CaseValue::CSX, s.csx);
+        dash(CaseValue::TSX, s.tsx);
+        dash(CaseValue::TSX, s.tsn);
+        dash(CaseValue::BETA, s.bta);
+        if (none.IsNone(CaseValue::RSP))
+            s.capacityNote.clear();
+        if (none.IsNone(CaseValue::DFN))
+            s.setNote.clear();
+        if (none.IsNone(CaseValue::BETA)) {
+            s.classItem = -1;
+            s.description.clear();
+        }
+        s.begunNote = BegunValuesNote(beginning, chinese);
+    }
     // A class below I read where the correction moved ZV names it.
-    if (calc.GetIntegrityClass() != 1) {
+    if (!none.IsNone(CaseValue::BETA) && calc.GetIntegrityClass() != 1) {
         if (const std::string note = DriftIntegrityNote(drift, chinese); !note.empty()) {
             // The integrity sentence ends without a stop.
             const std::string stop = chinese ? "。" : ".";
@@ -171,10 +220,10 @@ std::string MissingChannelFault(const CCaseCalc& calc)
         return fault;
     // A record begun inside its blow whose velocity was summed from its
     // first sample lacks the speed the pile had before it: VMX 1.05 m/s for
-    // 2.23 and RSP +40 % were given as measured. A numbered text file
-    // stores the velocity itself, but not a peak that came before it.
-    return BegunInBlowFault(FindRecordBeginning(calc, appSettings().m_nFileType == DataFileType::Numbered),
-                            g_UiLanguage != 1);
+    // 2.23 and RSP +40 % were given as measured. Where it lacks the force's
+    // peak or zero as well, or holds no rise to t1, no value is the blow's;
+    // otherwise each value it cannot give is none on its own.
+    return BegunInBlowFault(BlowRecordBeginning(calc, appSettings().m_nFileType), g_UiLanguage != 1);
 }
 
 } // namespace

@@ -59,11 +59,19 @@ const CCaseCalc& FrameCaseCalc(const FrameState& frame, std::unique_ptr<CCaseCal
 std::string FrameCaseFault(const FrameState& frame, const CCaseCalc& calc)
 {
     const int mode = frame.GetFunctionMode();
+    std::string fault;
     if (mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult)
-        return CaseReflectionFault(calc);
-    if (frame.GetBlowRecord().GetCount() < 1)
+        fault = CaseReflectionFault(calc);
+    else if (frame.GetBlowRecord().GetCount() < 1)
         return {};
-    return BlowReflectionFault(frame, calc);
+    else
+        fault = BlowReflectionFault(frame, calc);
+    // An integrity report gives BETA and its class: a record begun inside
+    // its blow whose velocity lacks its level has neither.
+    if (const RecordBeginning beginning = BlowRecordBeginning(calc, appSettings().m_nFileType);
+        fault.empty() && BegunValuesOf(beginning).IsNone(CaseValue::BETA))
+        fault = BegunValuesNote(beginning, g_UiLanguage != 1);
+    return fault;
 }
 
 } // namespace
