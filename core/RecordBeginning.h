@@ -33,9 +33,11 @@ class CCaseCalc;
 //
 // The force at the gauges is stored as it stands where the instrument keeps
 // its gauge's rest level (QTV, VMD, numbered text): FMX and CSX are the
-// record's where it holds the rise to t1. A W01 reader takes the mean of a
-// gauge's first samples as its zero line: begun inside the blow, those are
-// the pulse, and the force has no known zero.
+// record's where it holds the rise to t1. A W01 or X01 stores a gauge's
+// counts about a level of its own and its reader takes the mean of the
+// first 80 samples as the zero line: where the blow rises among them (a
+// record begun inside it, or a few samples before it), the zero takes in
+// the pulse, and no value worked from the force is the blow's.
 struct RecordBeginning {
     // The velocity before the first sample is not in the record.
     bool velocityMissing = false;
@@ -45,9 +47,13 @@ struct RecordBeginning {
     // The record holds its velocity and the rise to its first peak, but
     // begins above rest: the energy and motion before it are not in it.
     bool motionMissing = false;
-    // The record's largest force may lie before it, or its zero is not
-    // known: FMX and CSX are not the blow's.
+    // The record's largest force may lie before it: FMX and CSX are not
+    // the blow's.
     bool forceMissing = false;
+    // The force's zero line, taken from the first zeroLineSamples samples,
+    // takes in the blow: no value worked from the force is the blow's.
+    bool forceZeroMissing = false;
+    int zeroLineSamples = 0;
     // The first sample's force, and the ZV the record lacks (F - ZV over
     // its first samples), each as a share of the force's peak.
     float forceShare = 0.0f;
@@ -61,9 +67,9 @@ struct RecordBeginning {
 // samples holds the pile's speed there, one whose ZV stands apart was summed.
 enum class VelocitySource { Summed, Stored, Either };
 
-// forceZeroFromRecord: the reader takes the force's zero line from the
-// record's first samples (W01, X01).
-RecordBeginning FindRecordBeginning(const CCaseCalc& calc, VelocitySource source, bool forceZeroFromRecord = false);
+// zeroLineSamples: the record's first samples the reader takes the force's
+// zero line from (80 for W01 and X01), 0 where it keeps the gauge's level.
+RecordBeginning FindRecordBeginning(const CCaseCalc& calc, VelocitySource source, int zeroLineSamples = 0);
 
 // The values of a blow's CASE computation, by what each is worked from.
 enum class CaseValue {
@@ -84,8 +90,10 @@ struct BegunValues {
     bool velocity = false;
     bool motion = false;
     bool force = false;
-    bool Any() const { return velocity || motion || force; }
-    bool All() const { return velocity && motion && force; }
+    // Every value worked from the force: all but VMX, VMN, AMX, DMX, DFN.
+    bool forceZero = false;
+    bool Any() const { return velocity || motion || force || forceZero; }
+    bool All() const { return velocity && motion && (force || forceZero); }
     bool IsNone(CaseValue value) const;
 };
 BegunValues BegunValuesOf(const RecordBeginning& beginning);

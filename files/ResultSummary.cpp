@@ -7,6 +7,7 @@
 #include "CCaseCalc.h"
 #include "CaseReflection.h"
 #include "CChannelSettings.h"
+#include "CW01File.h"
 #include "DataFileType.h"
 #include "DriftNotice.h"
 #include "FrameState.h"
@@ -35,7 +36,8 @@ RecordBeginning BlowRecordBeginning(const CCaseCalc& calc, int fileType)
         return FindRecordBeginning(calc, VelocitySource::Summed);
     case DataFileType::W01:
     case DataFileType::X01:
-        return FindRecordBeginning(calc, VelocitySource::Summed, true);
+        // Their readers take a gauge's zero line from its first 80 samples.
+        return FindRecordBeginning(calc, VelocitySource::Summed, CW01File::kBaselineSamples);
     default:
         // Force and ZV handed over as such (a CSV, a CASE result): the ZV
         // may be stored or summed.

@@ -16,6 +16,7 @@
 #include "ChannelShapes.h"
 #include "DriftNotice.h"
 #include "FileBytes.h"
+#include "JoinedW01.h"
 #include "OpenFixture.h"
 #include "ResultSummary.h"
 #include "TestPaths.h"
@@ -554,6 +555,45 @@ void ExpectAsWhole(const ResultSummary& s, const ResultSummary& whole, const Sho
         ExpectWithin(v.name, s.*v.field, whole.*v.field, share);
 }
 
+// P07-20's blow as the field analyser's W01 keeps it: four sample records
+// (A1, A2, e1, e2, item 6 of group 6: a count, then the samples as signed
+// 16-bit counts), the gauges' about a level of their own (2,048 counts),
+// which its reader takes from the mean of the first 80 samples.
+struct W01Samples {
+    std::array<std::size_t, 4> first{}; // where each record's first sample lies
+    std::array<std::vector<int>, 4> counts;
+};
+
+W01Samples W01SamplesOf(const Bytes& w01)
+{
+    W01Samples x;
+    std::size_t k = 0;
+    for (const joinedw01::Head& h : joinedw01::Heads(std::string(w01.begin(), w01.end()))) {
+        if (h.item != 6 || h.group != 6 || k >= 4)
+            continue;
+        const std::size_t count = w01[h.at + 4] | static_cast<std::size_t>(w01[h.at + 5]) << 8;
+        x.first[k] = h.at + 6;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::int16_t v = 0;
+            std::memcpy(&v, w01.data() + x.first[k] + 2 * i, 2);
+            x.counts[k].push_back(v);
+        }
+        ++k;
+    }
+    return x;
+}
+
+Bytes W01With(Bytes w01, const W01Samples& at, const std::array<std::vector<int>, 4>& counts)
+{
+    for (std::size_t k = 0; k < 4; ++k) {
+        for (std::size_t i = 0; i < counts[k].size(); ++i) {
+            const auto v = static_cast<std::int16_t>(counts[k][i]);
+            std::memcpy(w01.data() + at.first[k] + 2 * i, &v, 2);
+        }
+    }
+    return w01;
+}
+
 // A blow of which the record gives no value: Result Info shows none and
 // says where the record begins.
 void ExpectNoCaseValue(const ResultSummary& s, const std::string& why)
@@ -686,6 +726,73 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
                     << s.dfn << " against " << whole.dfn;
                 EXPECT_NEAR(Number(s.bta), Number(whole.bta), 0.01);
             }
+        }
+    }
+
+    // The W01 the field analyser writes, its samples in counts: a velocity
+    // summed from its accelerometers, and a force whose zero line is the
+    // mean of its gauges' first 80 samples. Begun inside its blow it holds
+    // neither the pile's speed nor its force's zero: no value. Begun fewer
+    // than 80 samples before its rise, its zero line takes in the pulse:
+    // every value worked from the force is none, those of the
+    // accelerometers alone (VMX, DMX, DFN) stand. Its rise at sample 84,
+    // the zero line quiet, it gives the values of the whole record.
+    const Bytes w01 = ReadBytes(Sample("P07-20.W01"));
+    const W01Samples w01Samples = W01SamplesOf(w01);
+    ASSERT_EQ(w01Samples.counts[3].size(), kQtvSamples);
+    const Pulse w01Pulse(w01Samples.counts[2]);
+    ASSERT_GT(w01Pulse.rise, 84);
+    const int accelPeak = std::abs(*std::min_element(w01Samples.counts[0].begin(), w01Samples.counts[0].end()));
+    const int gaugePeak = w01Samples.counts[2][static_cast<std::size_t>(w01Pulse.top)] - w01Samples.counts[2].front();
+    constexpr Shown kFromForce[] = {{"FMX", &ResultSummary::fmx}, {"CSX", &ResultSummary::csx},
+                                    {"RSP", &ResultSummary::rsp}, {"RMX", &ResultSummary::rmx},
+                                    {"RSU", &ResultSummary::rsu}, {"TSX", &ResultSummary::tsx},
+                                    {"EMX", &ResultSummary::emx}, {"BTA", &ResultSummary::bta}};
+    for (std::size_t n = 0; n < std::size(kCodings); ++n) {
+        const Coding& coding = kCodings[n];
+        std::array<std::vector<int>, 4> coded;
+        for (std::size_t k = 0; k < 4; ++k)
+            coded[k] = CodedCounts(w01Samples.counts[k], coding, static_cast<std::uint32_t>(300 + 10 * n + k));
+        const ResultSummary whole = SummaryOf(*open(".W01", W01With(w01, w01Samples, coded)));
+        ASSERT_NE(whole.vmx, "") << whole.description;
+        std::vector<Beginning> rows(std::begin(kBeginnings), std::end(kBeginnings));
+        rows.insert(rows.begin(), {84, 0, false});
+        for (const Beginning& b : rows) {
+            const int first = w01Pulse.FirstSample(b);
+            std::array<std::vector<int>, 4> later;
+            for (std::size_t k = 0; k < 4; ++k)
+                later[k] = LaterBy(coded[k], first);
+            const ResultSummary s = SummaryOf(*open(".W01", W01With(w01, w01Samples, later)));
+            SCOPED_TRACE(std::string("W01, ") + coding.name + ", the record begun " + b.Name() + ": " + s.description
+                         + s.begunNote);
+            if (b.Inside()) {
+                ExpectNoCaseValue(s, "the record begins inside its blow");
+                continue;
+            }
+            // The noise the later record lacks before its rise, summed into
+            // the whole's velocity, as for the QTV; the zero line of 80
+            // noisy samples moves the force by 3 standard deviations of
+            // their mean.
+            const double lacked = coding.counts / std::sqrt(3.0) / accelPeak *
+                                  std::sqrt(static_cast<double>(first)) / 17.5 / std::sqrt(2.0);
+            const double share = 0.01 + 3.0 * lacked;
+            ExpectWithin("VMX", s.vmx, whole.vmx, share);
+            EXPECT_NEAR(Number(s.dmx), Number(whole.dmx), 0.2 + 3.0 * lacked * Number(whole.vmx) * 51.0);
+            EXPECT_NEAR(Number(s.dfn), Number(whole.dfn), 0.2 + 3.0 * lacked * Number(whole.vmx) * 51.0);
+            if (b.before < 80) {
+                ExpectDashes(s, kFromForce);
+                EXPECT_EQ(s.begunNote.rfind("The record's force takes its zero line from the mean of its first 80 "
+                                            "samples",
+                                            0),
+                          0u);
+                continue;
+            }
+            EXPECT_EQ(s.begunNote, "");
+            const double zero = 0.01 + 3.0 * coding.counts / std::sqrt(3.0) / std::sqrt(80.0) / gaugePeak;
+            for (const char* name : {"FMX", "CSX"})
+                ExpectWithin(name, name[0] == 'F' ? s.fmx : s.csx, name[0] == 'F' ? whole.fmx : whole.csx,
+                             zero + static_cast<double>(coding.counts) / gaugePeak);
+            ExpectWithin("EMX", s.emx, whole.emx, zero + share);
         }
     }
 
