@@ -12,6 +12,7 @@
 #include "ForceUnit.h"
 #include "FrameState.h"
 #include "PageNotice.h"
+#include "ResultSummary.h"
 #include "ReadoutField.h"
 
 #include <QGroupBox>
@@ -234,9 +235,13 @@ void CCaseResPicDlg::paint(QPainter& painter, const QRect& r)
     }
     const CCaseCalc& calc = *m_pCaseCalc;
     // Where the blow's drift correction moved ZV far, the notice stands
-    // under the four plots, which share the height left above it.
-    const QString drift =
-        QString::fromStdString(DriftNoticeText(FindDriftNotice(m_State.GetBlowRecord(), calc), g_UiLanguage != 1));
+    // under the four plots, which share the height left above it; before
+    // it, which values a record begun inside its blow leaves none.
+    const bool chinese = g_UiLanguage != 1;
+    std::string notes = BegunValuesNote(BlowRecordBeginning(calc, appSettings().m_nFileType), chinese);
+    if (std::string text = DriftNoticeText(FindDriftNotice(m_State.GetBlowRecord(), calc), chinese); !text.empty())
+        notes += (notes.empty() || chinese ? "" : " ") + text;
+    const QString drift = QString::fromStdString(notes);
     // A page too small for both keeps the notice: the values drawn above
     // it are never shown without it.
     h = DrawPageNoticeAtFoot(painter, QRect(0, 0, w, h), drift);

@@ -138,8 +138,7 @@ CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& un
                                                         std::max(rau.searchedMs, ra2.searchedMs), g_UiLanguage != 1);
         !noAuto.empty())
         t.note += (t.note.empty() ? "" : "  ") + noAuto;
-    if (const std::string begun = BegunValuesNote(beginning, g_UiLanguage != 1); !begun.empty())
-        t.note += (t.note.empty() ? "" : "  ") + begun;
+    t.begunNote = BegunValuesNote(beginning, g_UiLanguage != 1);
 
     const float z = CaseImpedance(calc);
     const CWaveSeries& zv = calc.GetZVSeries();

@@ -29,10 +29,12 @@ struct CaseValueTables {
     // imperial value.
     std::array<std::array<std::string, 10>, 5> maxima;
     // Where a static capacity above is below 0 and so marked: why it is
-    // none (the drift correction first where it gives notice); where the
-    // record begins inside its blow and some values are none (the dash):
-    // which, and why; empty otherwise.
+    // none (the drift correction first where it gives notice); empty
+    // otherwise.
     std::string note;
+    // Where the record begins inside its blow and some values are none (the
+    // dash): which, and why; empty otherwise.
+    std::string begunNote;
     // Where DFN is below 0 (marked "*") or the drift correction moved it
     // far: why, and by how much; empty otherwise.
     std::string setNote;

@@ -205,13 +205,13 @@ std::string BegunValuesNote(const RecordBeginning& beginning, bool chinese)
     if (chinese)
         std::snprintf(text, sizeof text,
                       "记录始于锤击之中（第一个采样的力已为其峰值的 %.0f%%）：第一个采样之前的能量、位移与上升段不在记录中，"
-                      "EMX、EFN、ETR、DMX、DFN 与 BTA 无值（\u2014）。",
+                      "EMX、EFN、ETR、DMX、DFN、AMX 与 BTA 无值（\u2014）。",
                       share);
     else
         std::snprintf(text, sizeof text,
                       "The record begins inside its blow (its first sample's force is %.0f %% of its peak): the "
                       "energy, the motion and the rise before that sample are not in the record, so EMX, EFN, ETR, "
-                      "DMX, DFN and BTA are none (\u2014).",
+                      "DMX, DFN, AMX and BTA are none (\u2014).",
                       share);
     return text;
 }

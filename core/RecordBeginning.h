@@ -75,11 +75,12 @@ RecordBeginning FindRecordBeginning(const CCaseCalc& calc, VelocitySource source
 enum class CaseValue {
     // Read from the velocity (ZV) as it stands: a velocity that lacks a
     // level moves every one of them.
-    VMX, VMN, AMX, TSX, RSP, RMX, RSU, RMN, RAU, RA2, RSW, Total, CFB, SFT,
+    VMX, VMN, TSX, RSP, RMX, RSU, RMN, RAU, RA2, RSW, Total, CFB, SFT,
     // Worked from the blow's start: the energy and the motion summed from
-    // it, and BETA (with the integrity class), which takes the rise from
-    // its onset t0 as the span a defect's reflection rises over.
-    EMX, EFN, ETR, DMX, DFN, EnergyFormula, BETA,
+    // it, AMX, the steepest step of the rise, and BETA (with the integrity
+    // class), which takes the rise from its onset t0 as the span a defect's
+    // reflection rises over.
+    EMX, EFN, ETR, DMX, DFN, EnergyFormula, AMX, BETA,
     // The largest force the record holds.
     FMX, CSX,
 };

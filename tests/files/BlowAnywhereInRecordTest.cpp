@@ -836,7 +836,7 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
             if (counted.HoldsOf(b) == Holds::Rise) {
                 ExpectDashes(s, kFromStart);
                 EXPECT_EQ(s.begunNote.rfind("The record begins inside its blow", 0), 0u);
-                EXPECT_NE(s.begunNote.find("EMX, EFN, ETR, DMX, DFN and BTA are none"), std::string::npos);
+                EXPECT_NE(s.begunNote.find("EMX, EFN, ETR, DMX, DFN, AMX and BTA are none"), std::string::npos);
                 EXPECT_EQ(s.classItem, -1);
                 continue;
             }

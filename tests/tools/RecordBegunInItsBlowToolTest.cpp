@@ -133,12 +133,12 @@ TEST(RecordBegunInItsBlowToolTest, ACsvGivesWhatItsRecordHolds)
                         {"30 % into the pulse", rise + width * 3 / 10}, {"60 % into the pulse", rise + width * 6 / 10},
                         {"two samples past the first peak", top + 2}};
     // Read from the velocity as it stands; worked from the blow's start (the
-    // energy and motion summed from it, BETA from its rise's onset); the
+    // energy and motion summed from it, AMX and BETA from its rise); the
     // largest force.
     // The table walks a record that holds the rise without its start.
     ASSERT_LT(w.force[static_cast<std::size_t>(rows[3].from)] - w.force.front(), 0.95 * (peak - w.force.front()));
     const char* const fromVelocity[] = {"VMX", "VMN", "RSP", "RMX", "RSU", "RMN", "TSX", "total"};
-    const char* const fromStart[] = {"EMX", "EFN", "DMX", "DFN", "BETA", "class"};
+    const char* const fromStart[] = {"EMX", "EFN", "DMX", "DFN", "AMX", "BETA", "class"};
     const char* const force[] = {"FMX", "CSX"};
     // No noise, and ±30 counts of the peak's 1,500, on the force and ZV.
     for (const int counts : {0, 30}) {
