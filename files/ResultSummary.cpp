@@ -20,6 +20,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 float FinalDisplacementDFN(const CWaveSeries& displacement, int fileType)
 {
@@ -43,6 +44,13 @@ RecordBeginning BlowRecordBeginning(const CCaseCalc& calc, int fileType)
         // may be stored or summed.
         return FindRecordBeginning(calc, VelocitySource::Either);
     }
+}
+
+std::string BegunIntegrityFault(const CCaseCalc& calc)
+{
+    const RecordBeginning beginning = BlowRecordBeginning(calc, appSettings().m_nFileType);
+    return BegunValuesOf(beginning).IsNone(CaseValue::BETA) ? BegunValuesNote(beginning, g_UiLanguage != 1)
+                                                           : std::string();
 }
 
 std::string FormatFixed2(float value)
@@ -113,22 +121,17 @@ ResultSummary FormatResultSummary(const CCaseCalc& calc, int blow, int fileType,
     const RecordBeginning beginning = BlowRecordBeginning(calc, fileType);
     const BegunValues none = BegunValuesOf(beginning);
     if (none.Any()) {
-        const auto dash = [&none](CaseValue value, std::string& shown) {
-            if (none.IsNone(value))
-                shown = kNoValueDash;
-        };
-        dash(CaseValue::RSP, s.rsp);
-        dash(CaseValue::RMX, s.rmx);
-        dash(CaseValue::RSU, s.rsu);
-        dash(CaseValue::FMX, s.fmx);
-        dash(CaseValue::VMX, s.vmx);
-        dash(CaseValue::EMX, s.emx);
-        dash(CaseValue::DMX, s.dmx);
-        dash(CaseValue::DFN, s.dfn);
-        dash(CaseValue::CSX, s.csx);
-        dash(CaseValue::TSX, s.tsx);
-        dash(CaseValue::TSX, s.tsn);
-        dash(CaseValue::BETA, s.bta);
+        const std::pair<CaseValue, std::string ResultSummary::*> fields[] = {
+            {CaseValue::RSP, &ResultSummary::rsp}, {CaseValue::RMX, &ResultSummary::rmx},
+            {CaseValue::RSU, &ResultSummary::rsu}, {CaseValue::FMX, &ResultSummary::fmx},
+            {CaseValue::VMX, &ResultSummary::vmx}, {CaseValue::EMX, &ResultSummary::emx},
+            {CaseValue::DMX, &ResultSummary::dmx}, {CaseValue::DFN, &ResultSummary::dfn},
+            {CaseValue::CSX, &ResultSummary::csx}, {CaseValue::TSX, &ResultSummary::tsx},
+            {CaseValue::TSX, &ResultSummary::tsn}, {CaseValue::BETA, &ResultSummary::bta}};
+        for (const auto& [of, field] : fields) {
+            if (none.IsNone(of))
+                s.*field = kNoValueDash;
+        }
         if (none.IsNone(CaseValue::RSP))
             s.capacityNote.clear();
         if (none.IsNone(CaseValue::DFN))

@@ -26,6 +26,10 @@ float FinalDisplacementDFN(const CWaveSeries& displacement, int fileType);
 // force's zero come from. Every page and export that shows a blow's values
 // takes from here which of them the record cannot give.
 RecordBeginning BlowRecordBeginning(const CCaseCalc& calc, int fileType);
+// Why the blow's integrity (BETA and its class) is none where its record
+// lacks the rise from its onset or its force's zero, read as the record's
+// type (appSettings().m_nFileType) tells; empty otherwise.
+std::string BegunIntegrityFault(const CCaseCalc& calc);
 
 // A force in kN converted to the unit the engineer chose for display.
 using ForceConverter = float (*)(float kN);

@@ -66,12 +66,10 @@ std::string FrameCaseFault(const FrameState& frame, const CCaseCalc& calc)
         return {};
     else
         fault = BlowReflectionFault(frame, calc);
-    // An integrity report gives BETA and its class: a record begun inside
-    // its blow whose velocity lacks its level has neither.
-    if (const RecordBeginning beginning = BlowRecordBeginning(calc, appSettings().m_nFileType);
-        fault.empty() && BegunValuesOf(beginning).IsNone(CaseValue::BETA))
-        fault = BegunValuesNote(beginning, g_UiLanguage != 1);
-    return fault;
+    // An integrity report gives BETA and its class: a record that lacks
+    // the rise from its onset (begun inside its blow) or its force's zero
+    // has neither.
+    return fault.empty() ? BegunIntegrityFault(calc) : fault;
 }
 
 } // namespace

@@ -17,15 +17,20 @@
 #include "TestPaths.h"
 #include "ToolJsonValue.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -191,5 +196,161 @@ TEST(RecordBegunInItsBlowToolTest, ACsvGivesWhatItsRecordHolds)
                     << run.out;
             }
         }
+    }
+}
+
+namespace {
+
+// The sample's bytes, and a copy of them written to path.
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The member of the "case" object of `open`'s JSON: its text up to the
+// comma or brace that ends it.
+std::string CaseMember(const std::string& json, const std::string& key)
+{
+    const std::size_t from = json.find("\"case\": {");
+    const std::string tag = "\"" + key + "\": ";
+    const std::size_t at = json.find(tag, from);
+    if (from == std::string::npos || at == std::string::npos)
+        return "(absent)";
+    const std::size_t start = at + tag.size();
+    return json.substr(start, json.find_first_of(",\n}", start) - start);
+}
+
+} // namespace
+
+// Every command that shows a blow's values takes the same none from where
+// its record begins: P07-20's QTV begun 30 % into its rise (a velocity
+// summed from its first sample: every value read from it is none, FMX and
+// CSX the gauges' force) and its numbered text file begun a third up its
+// rise (a stored velocity: VMX, FMX and the capacities stand, the energy,
+// motion and rise summed from the start are none). `open` prints null with
+// the note; the driving table, whose columns average the blows, and the
+// integrity report, whose BETA is none, leave the blow out saying why.
+TEST(RecordBegunInItsBlowToolTest, EveryCommandShowsTheSameNone)
+{
+    QTemporaryDir folder;
+    // The QTV's four channels of 1,024 floats close the file; e1 is the
+    // third.
+    std::string qtv = ReadAll(Sample("P07-20.QTV"));
+    const std::size_t first = qtv.size() - 4 * 1024 * 4;
+    std::vector<std::vector<float>> channels(4, std::vector<float>(1024));
+    for (std::size_t k = 0; k < 4; ++k)
+        std::memcpy(channels[k].data(), qtv.data() + first + k * 4096, 4096);
+    const std::vector<float>& e1 = channels[2];
+    const auto top = static_cast<std::size_t>(std::max_element(e1.begin(), e1.end()) - e1.begin());
+    std::size_t rise = 0;
+    while (rise < top && e1[rise] == e1.front())
+        ++rise;
+    ASSERT_GT(top, rise + 3);
+    const std::size_t by = rise + (top - rise) * 3 / 10;
+    for (std::size_t k = 0; k < 4; ++k) {
+        for (std::size_t i = 0; i < 1024; ++i) {
+            const float v = channels[k][std::min<std::size_t>(i + by, 1023)];
+            std::memcpy(qtv.data() + first + (k * 1024 + i) * 4, &v, 4);
+        }
+    }
+    const std::string qtvPath = folder.filePath("begun.QTV").toStdString();
+    WriteAll(qtvPath, qtv);
+
+    // The numbered text file: 64 rows of sixteen five-character counts
+    // after "VEL:" and after "FOR:".
+    std::vector<std::string> lines;
+    {
+        std::istringstream text(ReadAll(Sample("P07-20.000")));
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line);
+    }
+    const auto blockAfter = [&lines](const char* tag) {
+        return static_cast<std::size_t>(
+                   std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(tag, 0) == 0; }) -
+                   lines.begin()) +
+               1;
+    };
+    const std::size_t velocityRow = blockAfter("VEL:");
+    const std::size_t forceRow = blockAfter("FOR:");
+    const auto counts = [&lines](std::size_t row) {
+        std::vector<int> x;
+        for (std::size_t r = 0; r < 64; ++r)
+            for (std::size_t k = 0; k < 16; ++k)
+                x.push_back(std::stoi(lines[row + r].substr(5 * k, 5)));
+        return x;
+    };
+    const std::vector<int> force = counts(forceRow);
+    const auto forceTop = static_cast<std::size_t>(std::max_element(force.begin(), force.end()) - force.begin());
+    std::size_t forceRise = 0;
+    while (forceRise < forceTop && force[forceRise] == force.front())
+        ++forceRise;
+    ASSERT_GT(forceTop, forceRise + 3);
+    const std::size_t later = forceRise + (forceTop - forceRise) / 3;
+    for (const std::size_t row : {velocityRow, forceRow}) {
+        const std::vector<int> x = counts(row);
+        for (std::size_t r = 0; r < 64; ++r) {
+            std::string line;
+            for (std::size_t k = 0; k < 16; ++k) {
+                char column[8];
+                std::snprintf(column, sizeof column, "%5d", x[std::min<std::size_t>(16 * r + k + later, 1023)]);
+                line += column;
+            }
+            lines[row + r] = line + (lines[row + r].empty() || lines[row + r].back() != '\r' ? "" : "\r");
+        }
+    }
+    std::string numbered;
+    for (const std::string& line : lines)
+        numbered += line + "\n";
+    const std::string numberedPath = folder.filePath("begun.000").toStdString();
+    WriteAll(numberedPath, numbered);
+
+    struct Row {
+        const char* name;
+        std::string path;
+        std::vector<const char*> none;
+        std::vector<const char*> given;
+    };
+    const Row rows[] = {
+        {"the QTV begun 30 % into its rise",
+         qtvPath,
+         {"VMX", "VMN", "RSP", "RMX", "RSU", "RAU", "TSX", "EMX", "DMX", "DFN", "AMX", "BETA", "class"},
+         {"FMX", "CSX"}},
+        {"the numbered text file begun a third up its rise",
+         numberedPath,
+         {"EMX", "EFN", "DMX", "DFN", "AMX", "BETA", "class"},
+         {"VMX", "VMN", "RSP", "RMX", "RSU", "TSX", "FMX", "CSX"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = QString::fromStdString(row.path);
+        const ToolRun open = RunQueryTool({QStringLiteral("open"), path});
+        ASSERT_EQ(open.exitCode, 0) << open.err;
+        for (const char* key : row.none)
+            EXPECT_EQ(CaseMember(open.out, key), "null") << key;
+        for (const char* key : row.given) {
+            const std::string shown = CaseMember(open.out, key);
+            EXPECT_TRUE(!shown.empty() && (std::isdigit(static_cast<unsigned char>(shown.front())) || shown.front() == '-'))
+                << key << ": " << shown;
+        }
+        EXPECT_EQ(CaseMember(open.out, "begun_note").rfind("\"The record begins inside its blow", 0), 0u)
+            << CaseMember(open.out, "begun_note");
+
+        const ToolRun driving = RunQueryTool({QStringLiteral("driving"), path});
+        EXPECT_EQ(driving.exitCode, 1);
+        EXPECT_NE(driving.err.find("Blow 1: The record begins inside its blow"), std::string::npos) << driving.err;
+
+        const QString page = folder.filePath(QStringLiteral("integrity.pdf"));
+        const ToolRun integrity =
+            RunQueryTool({QStringLiteral("integrity"), path, QStringLiteral("--out"), page, QStringLiteral("--lang"),
+                          QStringLiteral("en")});
+        EXPECT_EQ(integrity.exitCode, 1);
+        EXPECT_NE(integrity.err.find("The record begins inside its blow"), std::string::npos) << integrity.err;
+        EXPECT_FALSE(QFileInfo::exists(page));
     }
 }
