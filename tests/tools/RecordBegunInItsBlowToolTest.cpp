@@ -341,7 +341,8 @@ TEST(RecordBegunInItsBlowToolTest, EveryCommandShowsTheSameNone)
         EXPECT_EQ(CaseMember(open.out, "begun_note").rfind("\"The record begins inside its blow", 0), 0u)
             << CaseMember(open.out, "begun_note");
 
-        const ToolRun driving = RunQueryTool({QStringLiteral("driving"), path});
+        const ToolRun driving =
+            RunQueryTool({QStringLiteral("driving"), path, QStringLiteral("--lang"), QStringLiteral("en")});
         EXPECT_EQ(driving.exitCode, 1);
         EXPECT_NE(driving.err.find("Blow 1: The record begins inside its blow"), std::string::npos) << driving.err;
 
