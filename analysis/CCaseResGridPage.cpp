@@ -101,10 +101,14 @@ void CCaseResGridPage::paint(QPainter& painter, const QRect& r) const
     const CaseValueTables tables = MakeCaseValueTables(*m_pCaseCalc, GetForceUnitText().toStdString(),
                                                        &ToDisplayForce, appSettings().m_nFileType, notice);
     // Under the notice, what the corrections did to DFN.
-    // First the channels left out of every value: those that recorded nothing.
-    std::string notes =
-        SilentChannelsNote({m_pCaseCalc->GetSilentForceChannels(), m_pCaseCalc->GetSilentVelocityChannels()},
-                           g_UiLanguage != 1);
+    // First the values a record begun inside its blow leaves none, then the
+    // channels left out of every value: those that recorded nothing.
+    std::string notes = tables.begunNote;
+    if (std::string silent =
+            SilentChannelsNote({m_pCaseCalc->GetSilentForceChannels(), m_pCaseCalc->GetSilentVelocityChannels()},
+                               g_UiLanguage != 1);
+        !silent.empty())
+        notes += (notes.empty() || g_UiLanguage != 1 ? "" : " ") + silent;
     if (std::string drift = DriftNoticeText(notice, g_UiLanguage != 1); !drift.empty())
         notes += (notes.empty() || g_UiLanguage != 1 ? "" : " ") + drift;
     if (!tables.setNote.empty())

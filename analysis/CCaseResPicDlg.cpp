@@ -12,6 +12,7 @@
 #include "ForceUnit.h"
 #include "FrameState.h"
 #include "PageNotice.h"
+#include "ResultSummary.h"
 #include "ReadoutField.h"
 
 #include <QGroupBox>
@@ -162,7 +163,8 @@ void CCaseResPicDlg::UpdateLabels()
 {
     if (m_pCaseCalc == nullptr)
         return;
-    const CaseReadouts r = MakeCaseReadouts(*m_pCaseCalc, 0.0f, GetForceUnitText().toStdString(), &ToDisplayForce);
+    const CaseReadouts r = MakeCaseReadouts(*m_pCaseCalc, 0.0f, GetForceUnitText().toStdString(), &ToDisplayForce,
+                                               appSettings().m_nFileType);
     for (std::size_t g = 0; g < 4; ++g) {
         m_Groups[g]->setTitle(QString::fromStdString(r.captions[g]));
         for (std::size_t row = 0; row < 4; ++row)
@@ -176,7 +178,8 @@ void CCaseResPicDlg::UpdateReadouts()
         return;
     const float fraction = m_fCursorFrac / appSettings().m_fTimeScale;
     const CaseReadouts r =
-        MakeCaseReadouts(*m_pCaseCalc, fraction, GetForceUnitText().toStdString(), &ToDisplayForce);
+        MakeCaseReadouts(*m_pCaseCalc, fraction, GetForceUnitText().toStdString(), &ToDisplayForce,
+                         appSettings().m_nFileType);
     for (std::size_t g = 0; g < 4; ++g)
         for (std::size_t row = 0; row < 4; ++row)
             m_Values[g][row]->setText(QString::fromStdString(r.values[g][row]));
@@ -232,9 +235,13 @@ void CCaseResPicDlg::paint(QPainter& painter, const QRect& r)
     }
     const CCaseCalc& calc = *m_pCaseCalc;
     // Where the blow's drift correction moved ZV far, the notice stands
-    // under the four plots, which share the height left above it.
-    const QString drift =
-        QString::fromStdString(DriftNoticeText(FindDriftNotice(m_State.GetBlowRecord(), calc), g_UiLanguage != 1));
+    // under the four plots, which share the height left above it; before
+    // it, which values a record begun inside its blow leaves none.
+    const bool chinese = g_UiLanguage != 1;
+    std::string notes = BegunValuesNote(BlowRecordBeginning(calc, appSettings().m_nFileType), chinese);
+    if (std::string text = DriftNoticeText(FindDriftNotice(m_State.GetBlowRecord(), calc), chinese); !text.empty())
+        notes += (notes.empty() || chinese ? "" : " ") + text;
+    const QString drift = QString::fromStdString(notes);
     // A page too small for both keeps the notice: the values drawn above
     // it are never shown without it.
     h = DrawPageNoticeAtFoot(painter, QRect(0, 0, w, h), drift);

@@ -118,6 +118,17 @@ CaseInfoRows MakeCaseInfoRows(const CCaseCalc& calc, float t, int forceUnit, flo
                    AtLeastText(method == CCaseCalc::MethodRMX && calc.CalcRMXScan().cut,
                                CapacityText(ForceInUnit(calc.CalcByMethod(), forceUnit, gravity))),
                    FormatCaseValue(calc.GetBeta())};
+    // The values a record begun inside its blow cannot give are none.
+    const BegunValues none = BegunValuesOf(BlowRecordBeginning(calc, appSettings().m_nFileType));
+    const CaseValue methodValue[] = {CaseValue::RSP, CaseValue::RMX, CaseValue::RMN, CaseValue::RSU};
+    const std::pair<std::size_t, CaseValue> begun[] = {{0, CaseValue::FMX},
+                                                       {1, CaseValue::VMX},
+                                                       {9, methodValue[method >= 1 && method <= 4 ? method - 1 : 0]},
+                                                       {10, CaseValue::BETA}};
+    for (const auto& [row, of] : begun) {
+        if (none.IsNone(of))
+            rows.values[row] = kNoValueMark;
+    }
     if (g_UiLanguage != 1)
         rows.captions[10] = "β";
     return rows;

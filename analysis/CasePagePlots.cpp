@@ -6,8 +6,11 @@
 #include "CCaseCalc.h"
 #include "CasePageLayout.h"
 #include "ResultSummary.h"
+#include "StaticCapacity.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 #include <cmath>
 #include <cstdio>
 
@@ -174,6 +177,22 @@ PrintCaptionValues ForcePrintCaptions(const CCaseCalc& calc)
             CaptionText(CWaveSeries::NiceScale(velocity))};
 }
 
+namespace {
+
+// Each maximum a record begun inside its blow cannot give shows the dash;
+// the curves at the cursor stay as the record holds them.
+void DashNone(const CCaseCalc& calc, int fileType, PageRows& rows,
+              std::initializer_list<std::pair<std::size_t, CaseValue>> maxima)
+{
+    const BegunValues none = BegunValuesOf(BlowRecordBeginning(calc, fileType));
+    for (const auto& [row, of] : maxima) {
+        if (none.IsNone(of))
+            rows.values[row] = kNoValueMark;
+    }
+}
+
+} // namespace
+
 PageRows WaveRows(const CCaseCalc& calc, HoverCursor cursor, int forceUnit, float gravity)
 {
     const std::string u = forceUnit == 0 ? "kN" : "t";
@@ -185,6 +204,7 @@ PageRows WaveRows(const CCaseCalc& calc, HoverCursor cursor, int forceUnit, floa
     rows.values = {ForceText(wd.PeakValue(), forceUnit, gravity), ForceText(wu.PeakValue(), forceUnit, gravity),
                    ForceText(ValueAtCursorSample(wd, calc, cursor), forceUnit, gravity),
                    ForceText(ValueAtCursorSample(wu, calc, cursor), forceUnit, gravity)};
+    DashNone(calc, appSettings().m_nFileType, rows, {{0, CaseValue::VMX}, {1, CaseValue::VMX}});
     return rows;
 }
 
@@ -221,6 +241,10 @@ PageRows EnergyRows(const CCaseCalc& calc, HoverCursor cursor, int fileType)
                    FormatCaseValue(ValueAtCursor(d, cursor))};
     rows.tips.resize(rows.values.size());
     rows.tips[4] = NoEtrNote(etr.none, g_UiLanguage != 1);
+    DashNone(calc, fileType, rows,
+             {{0, CaseValue::EMX}, {1, CaseValue::DMX}, {2, CaseValue::EFN}, {3, CaseValue::DFN}, {4, CaseValue::ETR}});
+    if (rows.values[4] == kNoValueMark && etr.none == EtrNone::Ratio)
+        rows.tips[4] = BegunValuesNote(BlowRecordBeginning(calc, fileType), g_UiLanguage != 1);
     return rows;
 }
 
@@ -233,5 +257,6 @@ PageRows StressRows(const CCaseCalc& calc, HoverCursor cursor)
                    FormatCaseValue(calc.CalcMaxTensionStress() / 1000.0f),
                    FormatCaseValue(ValueAtCursor(calc.GetCompressionStressSeries(), cursor) / 1000.0f),
                    FormatCaseValue(ValueAtCursor(calc.GetTensionStressSeries(), cursor) / 1000.0f)};
+    DashNone(calc, appSettings().m_nFileType, rows, {{0, CaseValue::CSX}, {1, CaseValue::TSX}});
     return rows;
 }

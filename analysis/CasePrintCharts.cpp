@@ -4,7 +4,9 @@
 
 #include "CCaseBaseDlg.h"
 #include "CCaseCalc.h"
+#include "AppSettings.h"
 #include "CasePrintLayout.h"
+#include "ResultSummary.h"
 
 #include <QPainter>
 
@@ -41,16 +43,20 @@ void DrawCapacityChart(QPainter& painter, const CCaseCalc& calc, const QRect& r)
     // An RMX whose scan the record cut short is the least it can be; a
     // record that states no hammer gives no formula capacity (0), so that no
     // bar scales the chart to a value the blow did not give.
+    // A capacity a record begun inside its blow cannot give draws no bar
+    // either.
     const CCaseCalc::RmxScan rmx = calc.CalcRMXScan();
+    const BegunValues none = BegunValuesOf(BlowRecordBeginning(calc, appSettings().m_nFileType));
+    const auto given = [&none](CaseValue of, float value) { return none.IsNone(of) ? 0.0f : value; };
     const struct {
         float value;
         int slot;
         const char* label;
-    } bars[] = {{calc.CalcRSP(), 2, "RPCA,kN"},
-                {rmx.value, 9, rmx.cut ? "\u2265 RXCA,kN" : "RXCA,kN"},
-                {calc.CalcRSU(), 16, "RUCA,kN"},
+    } bars[] = {{given(CaseValue::RSP, calc.CalcRSP()), 2, "RPCA,kN"},
+                {given(CaseValue::RMX, rmx.value), 9, rmx.cut ? "\u2265 RXCA,kN" : "RXCA,kN"},
+                {given(CaseValue::RSU, calc.CalcRSU()), 16, "RUCA,kN"},
                 // -1: the formula's elastic term takes the last displacement too.
-                {calc.CalcEnergyFormula(-1.0f), 23, "RSYB,kN"}};
+                {given(CaseValue::EnergyFormula, calc.CalcEnergyFormula(-1.0f)), 23, "RSYB,kN"}};
     float largest = bars[0].value;
     for (const auto& bar : bars)
         largest = std::fmax(largest, bar.value);

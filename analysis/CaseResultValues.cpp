@@ -70,6 +70,10 @@ CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& un
         return shown + kNoCapacityMark;
     };
 
+    // The values a record begun inside its blow cannot give are none.
+    const RecordBeginning beginning = BlowRecordBeginning(calc, fileType);
+    const BegunValues none = BegunValuesOf(beginning);
+    constexpr CaseValue kMethods[] = {CaseValue::RSP, CaseValue::RMX, CaseValue::RSU};
     const CCaseCalc::RmxScan scan = calc.CalcRMXScan(-1.0f, -1.0f, -1.0f);
     auto& cap = t.capacities;
     const char* const methods[] = {"RSP", "RMX", "RSU"};
@@ -86,13 +90,20 @@ CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& un
         const float r[] = {calc.CalcRSP(given, -1.0f, -1.0f), calc.CalcRMX(given, -1.0f, -1.0f),
                            calc.CalcRSU(given, -1.0f, -1.0f)};
         for (std::size_t m = 0; m < 3; ++m) {
+            if (none.IsNone(kMethods[m])) {
+                cap[1 + 2 * m][col] = kNoValueMark;
+                cap[2 + 2 * m][col] = kNoValueMark;
+                continue;
+            }
             cap[1 + 2 * m][col] = capacity(r[m], FormatFixed2(toDisplay(r[m])));
             cap[2 + 2 * m][col] = capacity(r[m], stress(r[m]));
         }
         // The scan of RMX, cut short by the record or not, is the same at
         // every Jc.
-        cap[3][col] = AtLeastText(scan.cut, cap[3][col]);
-        cap[4][col] = AtLeastText(scan.cut, cap[4][col]);
+        if (!none.IsNone(CaseValue::RMX)) {
+            cap[3][col] = AtLeastText(scan.cut, cap[3][col]);
+            cap[4][col] = AtLeastText(scan.cut, cap[4][col]);
+        }
     }
 
     t.singles[0] = {"RAU(" + unit + ")", "RA2(" + unit + ")", "RSW(" + unit + ")", "RMN(" + unit + ")",
@@ -107,16 +118,27 @@ CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& un
                     capacity(calc.CalcRMN(-1.0f, -1.0f, -1.0f),
                              FormatFixed2(toDisplay(calc.CalcRMN(-1.0f, -1.0f, -1.0f)))),
                     FormatFixed2(toDisplay(calc.CalcCFB())), FormatFixed2(toDisplay(calc.CalcSFT()))};
+    constexpr CaseValue kSingles[] = {CaseValue::RAU, CaseValue::RA2, CaseValue::RSW,
+                                      CaseValue::RMN, CaseValue::CFB, CaseValue::SFT};
+    for (std::size_t i = 0; i < std::size(kSingles); ++i) {
+        if (none.IsNone(kSingles[i]))
+            t.singles[1][i] = kNoValueMark;
+    }
+    // A capacity that is none has no note of one below 0.
+    if (none.IsNone(CaseValue::RSP))
+        t.note.clear();
 
     // After every capacity above, which may set the note of one below 0.
-    if (scan.cut) {
+    if (scan.cut && !none.IsNone(CaseValue::RMX)) {
         const std::string note = RmxAtLeastNote(scan.scannedMs, scan.fullMs, g_UiLanguage != 1);
         t.note += (t.note.empty() ? "" : "  ") + note;
     }
-    if (const std::string none = NoAutoResistanceNote(rau.none, ra2.none, std::max(rau.searchedMs, ra2.searchedMs),
-                                                      g_UiLanguage != 1);
-        !none.empty())
-        t.note += (t.note.empty() ? "" : "  ") + none;
+    if (const std::string noAuto = NoAutoResistanceNote(rau.none && !none.IsNone(CaseValue::RAU),
+                                                        ra2.none && !none.IsNone(CaseValue::RA2),
+                                                        std::max(rau.searchedMs, ra2.searchedMs), g_UiLanguage != 1);
+        !noAuto.empty())
+        t.note += (t.note.empty() ? "" : "  ") + noAuto;
+    t.begunNote = BegunValuesNote(beginning, g_UiLanguage != 1);
 
     const float z = CaseImpedance(calc);
     const CWaveSeries& zv = calc.GetZVSeries();
@@ -138,26 +160,30 @@ CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& un
         float value;
         const char* imperial;
         float imperialValue;
+        CaseValue of;
     };
     const Column columns[10] = {
-        {"VMX", "m/s", vmx, "ft/s", vmx * kFeetPerMetre},
-        {"VMN", "m/s", vmn, "ft/s", vmn * kFeetPerMetre},
-        {"FMX", unit, toDisplay(forceKN), "kips", forceKN * kKipsPerKilonewton},
-        {"DMX", "mm", dmx, "inch", dmx / kMillimetresPerInch},
-        {"DFN", "mm", dfn, "inch", dfn / kMillimetresPerInch},
-        {"EMX", "kN.m", emx, "kipft", emx / kKilonewtonMetresPerKipFoot},
-        {"EFN", "kN.m", efn, "kipft", efn / kKilonewtonMetresPerKipFoot},
-        {"CSX", "MPa", csx, "ksi", csx / kMegapascalsPerKsi},
-        {"TSX", "MPa", tsx, "ksi", tsx / kMegapascalsPerKsi},
-        {"AMX", "m/s²", amx, "ft/s²", amx * kFeetPerMetre},
+        {"VMX", "m/s", vmx, "ft/s", vmx * kFeetPerMetre, CaseValue::VMX},
+        {"VMN", "m/s", vmn, "ft/s", vmn * kFeetPerMetre, CaseValue::VMN},
+        {"FMX", unit, toDisplay(forceKN), "kips", forceKN * kKipsPerKilonewton, CaseValue::FMX},
+        {"DMX", "mm", dmx, "inch", dmx / kMillimetresPerInch, CaseValue::DMX},
+        {"DFN", "mm", dfn, "inch", dfn / kMillimetresPerInch, CaseValue::DFN},
+        {"EMX", "kN.m", emx, "kipft", emx / kKilonewtonMetresPerKipFoot, CaseValue::EMX},
+        {"EFN", "kN.m", efn, "kipft", efn / kKilonewtonMetresPerKipFoot, CaseValue::EFN},
+        {"CSX", "MPa", csx, "ksi", csx / kMegapascalsPerKsi, CaseValue::CSX},
+        {"TSX", "MPa", tsx, "ksi", tsx / kMegapascalsPerKsi, CaseValue::TSX},
+        {"AMX", "m/s²", amx, "ft/s²", amx * kFeetPerMetre, CaseValue::AMX},
     };
     for (std::size_t c = 0; c < 10; ++c) {
         t.maxima[0][c] = columns[c].name;
         t.maxima[1][c] = columns[c].si;
-        t.maxima[2][c] = FormatFixed2(columns[c].value);
+        const bool noValue = none.IsNone(columns[c].of);
+        t.maxima[2][c] = noValue ? kNoValueMark : FormatFixed2(columns[c].value);
         t.maxima[3][c] = columns[c].imperial;
-        t.maxima[4][c] = FormatFixed2(columns[c].imperialValue);
+        t.maxima[4][c] = noValue ? kNoValueMark : FormatFixed2(columns[c].imperialValue);
     }
+    if (none.IsNone(CaseValue::DFN))
+        return t;
     // A DFN below 0 is no set, marked as a capacity below 0 is.
     if (IsNoSet(dfn)) {
         t.maxima[2][4] += kNoCapacityMark;
@@ -168,7 +194,7 @@ CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& un
 }
 
 CaseReadouts MakeCaseReadouts(const CCaseCalc& calc, float fraction, const std::string& unit,
-                              CaseForceToDisplay toDisplay)
+                              CaseForceToDisplay toDisplay, int fileType)
 {
     CaseReadouts r;
     const std::string u = "(" + unit + ")";
@@ -195,6 +221,19 @@ CaseReadouts MakeCaseReadouts(const CCaseCalc& calc, float fraction, const std::
                    FormatFixed2(at(cs) / 1000.0f)};
     r.values[3] = {FormatFixed2(e.PeakValue() / 1000.0f), FormatFixed2(d.PeakValue()),
                    FormatFixed2(at(e) / 1000.0f), FormatFixed2(at(d))};
+    // The maxima a record begun inside its blow cannot give are none; the
+    // curves at the cursor stay as the record holds them.
+    const BegunValues none = BegunValuesOf(BlowRecordBeginning(calc, fileType));
+    const CaseValue maxima[4][2] = {{CaseValue::FMX, CaseValue::VMX},
+                                    {CaseValue::VMX, CaseValue::VMX},
+                                    {CaseValue::TSX, CaseValue::CSX},
+                                    {CaseValue::EMX, CaseValue::DMX}};
+    for (std::size_t g = 0; g < 4; ++g) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (none.IsNone(maxima[g][k]))
+                r.values[g][k] = kNoValueMark;
+        }
+    }
     return r;
 }
 

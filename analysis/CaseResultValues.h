@@ -32,6 +32,9 @@ struct CaseValueTables {
     // none (the drift correction first where it gives notice); empty
     // otherwise.
     std::string note;
+    // Where the record begins inside its blow and some values are none (the
+    // dash): which, and why; empty otherwise.
+    std::string begunNote;
     // Where DFN is below 0 (marked "*") or the drift correction moved it
     // far: why, and by how much; empty otherwise.
     std::string setNote;
@@ -58,8 +61,10 @@ struct CaseReadouts {
     std::array<std::array<std::string, 4>, 4> labels;
     std::array<std::array<std::string, 4>, 4> values;
 };
+// fileType: the record type shown (appSettings().m_nFileType), which tells
+// which maxima a record begun inside its blow cannot give.
 CaseReadouts MakeCaseReadouts(const CCaseCalc& calc, float fraction, const std::string& unit,
-                              CaseForceToDisplay toDisplay);
+                              CaseForceToDisplay toDisplay, int fileType = -1);
 
 // Where the controls of the wave-result page go in a client area of cx x
 // cy: the plot frame at the left, four groups of four rows in the 160-pixel

@@ -94,7 +94,7 @@ DriftNotice FindDriftNotice(const CBlowRecord& blow, const CCaseCalc& calc)
     const int at = calc.GetReflectIndex();
     // A velocity that lacks the speed before the record's first sample ends
     // off 0 however still the pile: that is what its end shows.
-    const bool begunInBlow = FindRecordBeginning(calc, false).velocityMissing;
+    const bool begunInBlow = FindRecordBeginning(calc, VelocitySource::Summed).velocityMissing;
     bool moving = false;
     float sum = 0.0f;
     float atEnd = 0.0f;

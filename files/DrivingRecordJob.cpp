@@ -54,8 +54,15 @@ DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& b
     v.beta = calc->GetBeta();
     v.drift = FindDriftNotice(frame.GetBlowRecord(), *calc);
     v.silent = {calc->GetSilentForceChannels(), calc->GetSilentVelocityChannels()};
-    if (noCase != nullptr)
+    if (noCase != nullptr) {
         *noCase = BlowReflectionFault(frame, *calc);
+        // The driving tables average each column over their blows and hold
+        // no value that is none on its own: a blow whose record cannot give
+        // some of its values (begun inside it, a force whose zero line takes
+        // in the blow) is left out, naming them.
+        if (noCase->empty())
+            *noCase = BegunValuesNote(BlowRecordBeginning(*calc, appSettings().m_nFileType), g_UiLanguage != 1);
+    }
     return v;
 }
 

@@ -7,6 +7,7 @@
 #include "CCaseCalc.h"
 #include "CaseReflection.h"
 #include "CChannelSettings.h"
+#include "CW01File.h"
 #include "DataFileType.h"
 #include "DriftNotice.h"
 #include "FrameState.h"
@@ -19,10 +20,37 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 float FinalDisplacementDFN(const CWaveSeries& displacement, int fileType)
 {
     return fileType == DataFileType::Qtv ? displacement.LastValue() : displacement.TailMean();
+}
+
+RecordBeginning BlowRecordBeginning(const CCaseCalc& calc, int fileType)
+{
+    switch (fileType) {
+    case DataFileType::Numbered:
+        return FindRecordBeginning(calc, VelocitySource::Stored);
+    case DataFileType::Qtv:
+    case DataFileType::Vmd:
+        return FindRecordBeginning(calc, VelocitySource::Summed);
+    case DataFileType::W01:
+    case DataFileType::X01:
+        // Their readers take a gauge's zero line from its first 80 samples.
+        return FindRecordBeginning(calc, VelocitySource::Summed, CW01File::kBaselineSamples);
+    default:
+        // Force and ZV handed over as such (a CSV, a CASE result): the ZV
+        // may be stored or summed.
+        return FindRecordBeginning(calc, VelocitySource::Either);
+    }
+}
+
+std::string BegunIntegrityFault(const CCaseCalc& calc)
+{
+    const RecordBeginning beginning = BlowRecordBeginning(calc, appSettings().m_nFileType);
+    return BegunValuesOf(beginning).IsNone(CaseValue::BETA) ? BegunValuesNote(beginning, g_UiLanguage != 1)
+                                                           : std::string();
 }
 
 std::string FormatFixed2(float value)
@@ -88,8 +116,34 @@ ResultSummary FormatResultSummary(const CCaseCalc& calc, int blow, int fileType,
     s.bta = FormatFixed2(calc.GetBeta());
     s.classItem = IntegrityClassItem(calc.GetIntegrityClass());
     s.description = calc.GetIntegrityText();
+    // A record begun inside its blow gives only the values worked from
+    // what it holds: the others are none, said why.
+    const RecordBeginning beginning = BlowRecordBeginning(calc, fileType);
+    const BegunValues none = BegunValuesOf(beginning);
+    if (none.Any()) {
+        const std::pair<CaseValue, std::string ResultSummary::*> fields[] = {
+            {CaseValue::RSP, &ResultSummary::rsp}, {CaseValue::RMX, &ResultSummary::rmx},
+            {CaseValue::RSU, &ResultSummary::rsu}, {CaseValue::FMX, &ResultSummary::fmx},
+            {CaseValue::VMX, &ResultSummary::vmx}, {CaseValue::EMX, &ResultSummary::emx},
+            {CaseValue::DMX, &ResultSummary::dmx}, {CaseValue::DFN, &ResultSummary::dfn},
+            {CaseValue::CSX, &ResultSummary::csx}, {CaseValue::TSX, &ResultSummary::tsx},
+            {CaseValue::TSX, &ResultSummary::tsn}, {CaseValue::BETA, &ResultSummary::bta}};
+        for (const auto& [of, field] : fields) {
+            if (none.IsNone(of))
+                s.*field = kNoValueDash;
+        }
+        if (none.IsNone(CaseValue::RSP))
+            s.capacityNote.clear();
+        if (none.IsNone(CaseValue::DFN))
+            s.setNote.clear();
+        if (none.IsNone(CaseValue::BETA)) {
+            s.classItem = -1;
+            s.description.clear();
+        }
+        s.begunNote = BegunValuesNote(beginning, chinese);
+    }
     // A class below I read where the correction moved ZV names it.
-    if (calc.GetIntegrityClass() != 1) {
+    if (!none.IsNone(CaseValue::BETA) && calc.GetIntegrityClass() != 1) {
         if (const std::string note = DriftIntegrityNote(drift, chinese); !note.empty()) {
             // The integrity sentence ends without a stop.
             const std::string stop = chinese ? "。" : ".";
@@ -171,10 +225,10 @@ std::string MissingChannelFault(const CCaseCalc& calc)
         return fault;
     // A record begun inside its blow whose velocity was summed from its
     // first sample lacks the speed the pile had before it: VMX 1.05 m/s for
-    // 2.23 and RSP +40 % were given as measured. A numbered text file
-    // stores the velocity itself, but not a peak that came before it.
-    return BegunInBlowFault(FindRecordBeginning(calc, appSettings().m_nFileType == DataFileType::Numbered),
-                            g_UiLanguage != 1);
+    // 2.23 and RSP +40 % were given as measured. Where it lacks the force's
+    // peak or zero as well, or holds no rise to t1, no value is the blow's;
+    // otherwise each value it cannot give is none on its own.
+    return BegunInBlowFault(BlowRecordBeginning(calc, appSettings().m_nFileType), g_UiLanguage != 1);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "RecordBeginning.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +20,16 @@ class WaveSelection;
 // record type (appSettings().m_nFileType codes). Every page and export that
 // shows DFN takes it from here, so that they all agree for one record.
 float FinalDisplacementDFN(const CWaveSeries& displacement, int fileType);
+
+// Where the blow's record begins against its blow, read as the record's
+// type (appSettings().m_nFileType codes) tells where its velocity and its
+// force's zero come from. Every page and export that shows a blow's values
+// takes from here which of them the record cannot give.
+RecordBeginning BlowRecordBeginning(const CCaseCalc& calc, int fileType);
+// Why the blow's integrity (BETA and its class) is none where its record
+// lacks the rise from its onset or its force's zero, read as the record's
+// type (appSettings().m_nFileType) tells; empty otherwise.
+std::string BegunIntegrityFault(const CCaseCalc& calc);
 
 // A force in kN converted to the unit the engineer chose for display.
 using ForceConverter = float (*)(float kN);
@@ -48,6 +60,9 @@ struct ResultSummary {
     // Where DFN is below 0 (marked as a capacity below 0 is) or the drift
     // correction moved it far: why, and by how much; empty otherwise.
     std::string setNote;
+    // Where the record begins inside its blow and some values above are
+    // none (the dash): which, and why; empty otherwise.
+    std::string begunNote;
     // Item of the integrity-class list (0 for class 1 to 3 for class 4);
     // -1 when the blow has no class.
     int classItem = -1;

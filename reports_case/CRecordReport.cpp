@@ -14,6 +14,7 @@
 #include "DriftNotice.h"
 #include "ForceUnit.h"
 #include "ProgramUtils.h"
+#include "ResultSummary.h"
 #include "TestParamBlock.h"
 #include "TextMeasurer.h"
 #include "WordTableBuilder.h"
@@ -124,7 +125,7 @@ std::vector<std::string> CaseQuantityEntries(int blowCount, const CBlowRecord& r
         return std::string(name) + ":" + AtLeastText(atLeast, CapacityText(value)) + " " + force;
     };
     const CCaseCalc::RmxScan rmx = calc.CalcRMXScan(-1.0f, -1.0f, -1.0f);
-    return {
+    std::vector<std::string> entries = {
         Fmt("NOBN:%d", blowCount),
         entry("LGPI", 0.0f, 2, "m"),
         entry("LTPI", record.GetPileLength(), 2, "m"),
@@ -159,6 +160,24 @@ std::vector<std::string> CaseQuantityEntries(int blowCount, const CBlowRecord& r
         // page to the line.
         entry("EA/C", ToDisplayForce(impedance), 1, force + ".s/m"),
     };
+    // The values a record begun inside its blow cannot give are none: the
+    // dash before the unit.
+    const BegunValues none = BegunValuesOf(BlowRecordBeginning(calc, appSettings().m_nFileType));
+    const std::pair<const char*, CaseValue> begun[] = {
+        {"RPCA", CaseValue::RSP}, {"RXCA", CaseValue::RMX}, {"RUCA", CaseValue::RSU},
+        {"RSYB", CaseValue::EnergyFormula}, {"FCMX", CaseValue::FMX}, {"CSMX", CaseValue::CSX},
+        {"TSMX", CaseValue::TSX}, {"ENMX", CaseValue::EMX}, {"VCMX", CaseValue::VMX},
+        {"DPMX", CaseValue::DMX}, {"STPI", CaseValue::DFN}};
+    for (std::string& text : entries) {
+        const std::size_t colon = text.find(':');
+        for (const auto& [name, of] : begun) {
+            if (text.compare(0, colon, name) != 0 || !none.IsNone(of))
+                continue;
+            const std::size_t unit = text.rfind(' ');
+            text = std::string(name) + ":" + kNoValueMark + (unit == std::string::npos ? "" : text.substr(unit));
+        }
+    }
+    return entries;
 }
 
 std::vector<std::string> CRecordReport::BlowSummaryEntries(const CTestInfo& info, const CBlowRecord& record,

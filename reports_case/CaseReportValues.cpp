@@ -207,6 +207,21 @@ void FillReportValues(const CTestInfo& info, const TestParamBlock& params, const
     const CCaseCalc::AutoScan rau = calc.CalcAutoResistanceScan(0);
     item.m_strRau = ValueOrNone(rau.none, Fixed(rau.value * force, 2));
     item.m_strClass = MathOperation::ToRomanText(calc.GetIntegrityClass());
+    // The values a record begun inside its blow cannot give are none.
+    const BegunValues none = BegunValuesOf(BlowRecordBeginning(calc, context.fileType));
+    constexpr CaseValue kResults[] = {CaseValue::RMX, CaseValue::VMX, CaseValue::CSX,  CaseValue::BETA,
+                                      CaseValue::DMX, CaseValue::RSU, CaseValue::DFN,  CaseValue::TSX,
+                                      CaseValue::RSP, CaseValue::Total, CaseValue::FMX, CaseValue::EMX,
+                                      CaseValue::BETA, CaseValue::RMN};
+    static_assert(std::size(kResults) == std::tuple_size_v<decltype(item.m_strResult)>);
+    for (std::size_t i = 0; i < std::size(kResults); ++i) {
+        if (none.IsNone(kResults[i]))
+            item.m_strResult[i] = kNoValueMark;
+    }
+    if (none.IsNone(CaseValue::RAU))
+        item.m_strRau = kNoValueMark;
+    if (none.IsNone(CaseValue::BETA))
+        item.m_strClass = kNoValueMark;
 }
 
 CaseReportContext MakeFrameReportContext(const FrameState& frame, float forceFactor)
@@ -279,10 +294,15 @@ std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCa
     });
     const bool atLeast = any([](const ShownCaseValue& v) { return IsMarkedAtLeast(v.text); });
     const bool set = any([](const ShownCaseValue& v) { return v.kind == ShownCaseValue::Kind::Set; });
-    // RAU or RA2 shown as none: the dash.
-    const bool autoShown = any([](const ShownCaseValue& v) { return v.text == kNoValueMark; });
+    // A value shown as none: the dash.
+    const bool dashShown = any([](const ShownCaseValue& v) { return v.text == kNoValueMark; });
+    const RecordBeginning beginning = BlowRecordBeginning(calc, fileType);
+    const BegunValues begun = BegunValuesOf(beginning);
     const DriftNotice notice = FindDriftNotice(record, calc);
     std::vector<std::string> notes;
+    // A record begun inside its blow: which values are none, and why.
+    if (std::string note = BegunValuesNote(beginning, chinese); dashShown && !note.empty())
+        notes.push_back(std::move(note));
     // Every value is read from the channels that measured the blow: one
     // that recorded nothing is named, left out.
     if (std::string silent =
@@ -291,7 +311,7 @@ std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCa
         notes.push_back(std::move(silent));
     // The reason Result Info gives: the drift correction first where it
     // moved ZV far, then a Jc too high.
-    if (none)
+    if (none && !begun.IsNone(CaseValue::RSP))
         notes.push_back(DriftCapacityNote(notice, chinese));
     // The scan is cut short by the record alike at every Jc of the table.
     if (const CCaseCalc::RmxScan rmx = calc.CalcRMXScan(-1.0f, -1.0f, -1.0f); atLeast && rmx.cut)
@@ -300,7 +320,8 @@ std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCa
     const CCaseCalc::AutoScan rau = calc.CalcAutoResistanceScan(0);
     const CCaseCalc::AutoScan ra2 = calc.CalcAutoResistanceScan(1);
     if (std::string noAuto =
-            NoAutoResistanceNote(rau.none && autoShown, ra2.none && autoShown,
+            NoAutoResistanceNote(rau.none && dashShown && !begun.IsNone(CaseValue::RAU),
+                                 ra2.none && dashShown && !begun.IsNone(CaseValue::RA2),
                                  std::max(rau.searchedMs, ra2.searchedMs), chinese);
         !noAuto.empty())
         notes.push_back(std::move(noAuto));
@@ -312,7 +333,8 @@ std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCa
     // The set sums the whole record: the corrections move it even where
     // they give no notice.
     const float dfn = FinalDisplacementDFN(calc.GetDisplacementSeries(), fileType);
-    if (std::string note = DriftSetNote(dfn, notice, fileType == DataFileType::Qtv, chinese); set && !note.empty())
+    if (std::string note = DriftSetNote(dfn, notice, fileType == DataFileType::Qtv, chinese);
+        set && !begun.IsNone(CaseValue::DFN) && !note.empty())
         notes.push_back(std::move(note));
     return notes;
 }

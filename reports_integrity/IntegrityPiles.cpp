@@ -59,11 +59,17 @@ const CCaseCalc& FrameCaseCalc(const FrameState& frame, std::unique_ptr<CCaseCal
 std::string FrameCaseFault(const FrameState& frame, const CCaseCalc& calc)
 {
     const int mode = frame.GetFunctionMode();
+    std::string fault;
     if (mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult)
-        return CaseReflectionFault(calc);
-    if (frame.GetBlowRecord().GetCount() < 1)
+        fault = CaseReflectionFault(calc);
+    else if (frame.GetBlowRecord().GetCount() < 1)
         return {};
-    return BlowReflectionFault(frame, calc);
+    else
+        fault = BlowReflectionFault(frame, calc);
+    // An integrity report gives BETA and its class: a record that lacks
+    // the rise from its onset (begun inside its blow) or its force's zero
+    // has neither.
+    return fault.empty() ? BegunIntegrityFault(calc) : fault;
 }
 
 } // namespace

@@ -125,7 +125,7 @@ void CSideInfoResGroup::Show(const ResultSummary& s)
     // A record that may end before the pile came to rest says so below the
     // blow's description: every value above is read from its ZV.
     std::string description = s.description;
-    for (const std::string* note : {&s.channelsNote, &s.capacityNote, &s.setNote, &s.drift}) {
+    for (const std::string* note : {&s.begunNote, &s.channelsNote, &s.capacityNote, &s.setNote, &s.drift}) {
         if (!note->empty())
             description += (description.empty() ? "" : "\n") + *note;
     }

@@ -16,6 +16,7 @@
 #include "ChannelShapes.h"
 #include "DriftNotice.h"
 #include "FileBytes.h"
+#include "JoinedW01.h"
 #include "OpenFixture.h"
 #include "ResultSummary.h"
 #include "TestPaths.h"
@@ -257,9 +258,12 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunOnThePulseKeepsItsLiveChannels)
                 ExpectEveryChannelLive(*frame);
                 const ResultSummary s = SummaryOf(*frame);
                 // Its velocity lacks what came before the record: no value
-                // is given, and Result Info says where the record begins.
-                EXPECT_EQ(s.rsp, "");
-                EXPECT_NE(s.description.find("the record begins inside its blow"), std::string::npos)
+                // read from it is given (the whole blow has none where the
+                // record holds no rise to its first peak), and Result Info
+                // says where the record begins.
+                EXPECT_TRUE(s.rsp.empty() || s.rsp == kNoValueDash) << s.rsp;
+                EXPECT_TRUE(s.vmx.empty() || s.vmx == kNoValueDash) << s.vmx;
+                EXPECT_NE((s.description + s.begunNote).find("record begins inside its blow"), std::string::npos)
                     << s.description;
                 EXPECT_EQ(s.channelsNote, "");
             }
@@ -455,53 +459,181 @@ std::vector<T> LaterBy(const std::vector<T>& x, int by)
 }
 
 // Where a row's record begins: a number of samples before the blow's rise,
-// or a share of its pulse into it.
+// a share of its pulse into it, or just past its first peak.
 struct Beginning {
     int before = 0;
     int percent = 0;
-    bool Inside() const { return percent > 0; }
+    bool pastPeak = false;
+    bool Inside() const { return percent > 0 || pastPeak; }
     std::string Name() const
     {
+        if (pastPeak)
+            return "two samples past its first peak";
         return Inside() ? std::to_string(percent) + " % into the pulse"
                         : std::to_string(before) + " samples before the rise";
     }
 };
 
-constexpr Beginning kBeginnings[] = {{12, 0}, {3, 0}, {0, 0}, {0, 10}, {0, 30}, {0, 60}};
+constexpr Beginning kBeginnings[] = {{12, 0, false}, {3, 0, false},  {0, 0, false},
+                                     {0, 10, false}, {0, 30, false}, {0, 60, false}, {0, 0, true}};
+
+// What a record holds of its blow, from where it begins: the rest before
+// the rise (or the rise's first step, from rest), the rise to the blow's
+// first peak without what came before it, or neither.
+enum class Holds { Rest, Rise, Neither };
+
+// A blow's pulse in its force: the first sample that leaves the first, its
+// first peak (the largest sample), and its width, from the rise while the
+// force stays above a tenth of its peak. A record holds the rise to the
+// peak where it begins before it, its first force below the peak by more
+// than 5 % of it, the least a rise stands out by.
+struct Pulse {
+    int rise = 0;
+    int top = 0;
+    int width = 0;
+    std::vector<double> above; // each sample's force above the first, as a share of the peak
+
+    template <typename T>
+    explicit Pulse(const std::vector<T>& force)
+    {
+        rise = static_cast<int>(std::find_if(force.begin(), force.end(), [&](T v) { return v != force.front(); }) -
+                                force.begin());
+        top = static_cast<int>(std::max_element(force.begin(), force.end()) - force.begin());
+        const double peak = static_cast<double>(force[static_cast<std::size_t>(top)]);
+        int end = top;
+        while (end < static_cast<int>(force.size()) &&
+               static_cast<double>(force[static_cast<std::size_t>(end)] - force.front()) > peak / 10.0)
+            ++end;
+        width = end - rise;
+        for (const T v : force)
+            above.push_back(static_cast<double>(v - force.front()) / (peak - static_cast<double>(force.front())));
+    }
+    int FirstSample(const Beginning& b) const
+    {
+        if (b.pastPeak)
+            return top + 2;
+        return b.Inside() ? rise + width * b.percent / 100 : rise - b.before;
+    }
+    Holds HoldsOf(const Beginning& b) const
+    {
+        const int first = FirstSample(b);
+        if (first <= rise)
+            return Holds::Rest;
+        return first < top && above[static_cast<std::size_t>(first)] < 0.95 ? Holds::Rise : Holds::Neither;
+    }
+};
+
+// The values of a blow that depend on what came before its record, each
+// with the text Result Info shows.
+struct Shown {
+    const char* name;
+    std::string ResultSummary::*field;
+};
+// Read from the velocity as it stands (a summed velocity lacks the speed the
+// pile had at the first sample) ...
+constexpr Shown kFromVelocity[] = {{"VMX", &ResultSummary::vmx}, {"RSP", &ResultSummary::rsp},
+                                   {"RMX", &ResultSummary::rmx}, {"RSU", &ResultSummary::rsu},
+                                   {"TSX", &ResultSummary::tsx}};
+// ... worked from the blow's start (the energy and motion before the first
+// sample are not in the record, nor the rise from its onset BETA takes) ...
+constexpr Shown kFromStart[] = {{"EMX", &ResultSummary::emx}, {"DMX", &ResultSummary::dmx},
+                                {"DFN", &ResultSummary::dfn}, {"BTA", &ResultSummary::bta}};
+// ... and the largest force, the gauges' rest level kept by the format.
+constexpr Shown kForce[] = {{"FMX", &ResultSummary::fmx}, {"CSX", &ResultSummary::csx}};
+
+template <std::size_t N>
+void ExpectDashes(const ResultSummary& s, const Shown (&values)[N])
+{
+    for (const Shown& v : values)
+        EXPECT_EQ(s.*v.field, kNoValueDash) << v.name << " is none";
+}
+
+template <std::size_t N>
+void ExpectAsWhole(const ResultSummary& s, const ResultSummary& whole, const Shown (&values)[N], double share)
+{
+    for (const Shown& v : values)
+        ExpectWithin(v.name, s.*v.field, whole.*v.field, share);
+}
+
+// P07-20's blow as the field analyser's W01 keeps it: four sample records
+// (A1, A2, e1, e2, item 6 of group 6: a count, then the samples as signed
+// 16-bit counts), the gauges' about a level of their own (2,048 counts),
+// which its reader takes from the mean of the first 80 samples.
+struct W01Samples {
+    std::array<std::size_t, 4> first{}; // where each record's first sample lies
+    std::array<std::vector<int>, 4> counts;
+};
+
+W01Samples W01SamplesOf(const Bytes& w01)
+{
+    W01Samples x;
+    std::size_t k = 0;
+    for (const joinedw01::Head& h : joinedw01::Heads(std::string(w01.begin(), w01.end()))) {
+        if (h.item != 6 || h.group != 6 || k >= 4)
+            continue;
+        const std::size_t count = w01[h.at + 4] | static_cast<std::size_t>(w01[h.at + 5]) << 8;
+        x.first[k] = h.at + 6;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::int16_t v = 0;
+            std::memcpy(&v, w01.data() + x.first[k] + 2 * i, 2);
+            x.counts[k].push_back(v);
+        }
+        ++k;
+    }
+    return x;
+}
+
+Bytes W01With(Bytes w01, const W01Samples& at, const std::array<std::vector<int>, 4>& counts)
+{
+    for (std::size_t k = 0; k < 4; ++k) {
+        for (std::size_t i = 0; i < counts[k].size(); ++i) {
+            const auto v = static_cast<std::int16_t>(counts[k][i]);
+            std::memcpy(w01.data() + at.first[k] + 2 * i, &v, 2);
+        }
+    }
+    return w01;
+}
+
+// A blow of which the record gives no value: Result Info shows none and
+// says where the record begins.
+void ExpectNoCaseValue(const ResultSummary& s, const std::string& why)
+{
+    for (const Shown& v : kFromVelocity)
+        EXPECT_EQ(s.*v.field, "") << v.name;
+    for (const Shown& v : kForce)
+        EXPECT_EQ(s.*v.field, "") << v.name;
+    EXPECT_NE(s.description.find(why), std::string::npos) << s.description;
+}
 
 } // namespace
 
-// A late trigger begins the record inside its blow. An accelerometer's
-// record then lacks the velocity the pile had at its first sample, and
-// every value read from it would be wrong (the QTV begun 30 % into the rise
-// gave VMX 1.05 m/s for 2.23 and RSP +40 %): such a blow has no CASE value,
-// and Result Info says where the record begins. A file that stores the
-// velocity (the numbered text file) holds it there: its values are those of
-// the whole record. A blow recorded from before its rise, or rising at its
-// first sample from rest, gives the values of the whole record in every
-// format, clean, in coding steps or under noise.
+// A late trigger begins the record inside its blow. Each value is given
+// from what the record holds, and is none, with a note, where it needs what
+// came before the first sample (the QTV begun 30 % into the rise gave VMX
+// 1.05 m/s for 2.23 and RSP +40 %; a .000 begun 90 % into the pulse EMX 0).
+// An accelerometer's velocity, summed from the first sample, lacks the
+// speed the pile had there: every value read from it is none, while FMX
+// and CSX, the force its gauges stored, stand where the record holds the
+// rise to the first peak. A stored velocity (the numbered text file) holds
+// that speed: VMX, FMX and the capacities are the blow's, but the energy
+// and the displacement, summed from the blow's start, are none. A record
+// that holds no rise to its first peak gives nothing. A blow recorded from
+// before its rise, or rising at its first sample from rest, gives the
+// values of the whole record in every format, clean, in coding steps or
+// under noise.
 TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
 {
     const Bytes qtv = ReadBytes(Sample("P07-20.QTV"));
     const QtvChannels stored = QtvStored(qtv);
-    int rise = static_cast<int>(kQtvSamples);
-    for (const std::vector<float>& c : stored) {
-        const auto leaves = std::find_if(c.begin(), c.end(), [&](float v) { return v != c.front(); });
-        rise = std::min(rise, static_cast<int>(leaves - c.begin()));
-    }
-    ASSERT_GT(rise, 12);
-    // The pulse: from the rise while e1 stays above a tenth of its peak.
-    const std::vector<float>& e1 = stored[kQtvE1];
-    const auto top = static_cast<int>(std::max_element(e1.begin(), e1.end()) - e1.begin());
-    int end = top;
-    while (end < static_cast<int>(kQtvSamples) &&
-           e1[static_cast<std::size_t>(end)] - e1.front() > channelshapes::PeakOf(e1) / 10.0f)
-        ++end;
-    const int width = end - rise;
-    ASSERT_GT(width, 10);
-    const auto firstSample = [&](const Beginning& b) {
-        return b.Inside() ? rise + width * b.percent / 100 : rise - b.before;
-    };
+    const Pulse pulse(stored[kQtvE1]);
+    // Every channel rests until the force rises.
+    for (const std::vector<float>& c : stored)
+        ASSERT_EQ(Pulse(c).rise, pulse.rise);
+    ASSERT_GT(pulse.rise, 12);
+    ASSERT_GT(pulse.width, 10);
+    // The table walks every kind of beginning.
+    ASSERT_EQ(pulse.HoldsOf({0, 10, false}), Holds::Rise);
+    ASSERT_EQ(pulse.HoldsOf({0, 60, false}), Holds::Neither);
 
     const auto open = [&](const std::string& name, const Bytes& bytes) {
         const std::string path = folder / (std::to_string(++written) + name);
@@ -509,12 +641,6 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
         auto frame = std::make_unique<FrameState>();
         EXPECT_TRUE(frame->OpenDataFile(path)) << path;
         return frame;
-    };
-    const auto expectNone = [](const ResultSummary& s) {
-        EXPECT_EQ(s.vmx, "");
-        EXPECT_EQ(s.rsp, "");
-        EXPECT_EQ(s.emx, "");
-        EXPECT_NE(s.description.find("the record begins inside its blow"), std::string::npos) << s.description;
     };
     // The notice of the drift names the cause too: the velocity ends off 0
     // by the speed the record lacks, not by a pile still moving.
@@ -531,7 +657,7 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
     };
 
     // The formats that store acceleration: the QTV as the instrument wrote
-    // it, and the W01 and VMD the program saves of it.
+    // it, and the VMD the program saves of it.
     for (std::size_t n = 0; n < std::size(kCodings); ++n) {
         const Coding& coding = kCodings[n];
         QtvChannels coded;
@@ -542,7 +668,7 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
         for (const Beginning& b : kBeginnings) {
             QtvChannels later;
             for (std::size_t k = 0; k < kQtvChannels; ++k)
-                later[k] = LaterBy(coded[k], firstSample(b));
+                later[k] = LaterBy(coded[k], pulse.FirstSample(b));
             const auto frame = open(".QTV", QtvWith(qtv, later));
             if (b.Inside()) {
                 SCOPED_TRACE(std::string("QTV notice, ") + coding.name + ", the record begun " + b.Name());
@@ -554,9 +680,21 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
             ASSERT_TRUE(copy->OpenDataFile(path)) << path;
             for (const auto& [format, s] :
                  {std::pair<std::string, ResultSummary>{"QTV", SummaryOf(*frame)}, {"VMD", SummaryOf(*copy)}}) {
-                SCOPED_TRACE(format + ", " + coding.name + ", the record begun " + b.Name() + ": " + s.description);
-                if (b.Inside()) {
-                    expectNone(s);
+                SCOPED_TRACE(format + ", " + coding.name + ", the record begun " + b.Name() + ": " + s.description
+                             + s.begunNote);
+                if (pulse.HoldsOf(b) == Holds::Neither) {
+                    ExpectNoCaseValue(s, "the record begins inside its blow");
+                    continue;
+                }
+                if (pulse.HoldsOf(b) == Holds::Rise) {
+                    // The velocity lacks its level: what is read from it
+                    // and what sums it is none; the force is the gauges'.
+                    ExpectDashes(s, kFromVelocity);
+                    ExpectDashes(s, kFromStart);
+                    ExpectAsWhole(s, whole, kForce, 0.01);
+                    EXPECT_EQ(s.classItem, -1);
+                    EXPECT_EQ(s.begunNote.rfind("The record begins inside its blow", 0), 0u);
+                    EXPECT_NE(s.begunNote.find("FMX and CSX are the force it holds"), std::string::npos);
                     continue;
                 }
                 if (format == "QTV" && b.before == 0 && coding.counts == 0) {
@@ -567,6 +705,7 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
                     const DriftNotice notice = FindDriftNotice(frame->GetBlowRecord(), *calc);
                     EXPECT_EQ(DriftNoticeText(notice, false).find("begins inside"), std::string::npos);
                 }
+                EXPECT_EQ(s.begunNote, "");
                 // The noise of the samples before the rise a later record
                 // lacks is summed into the whole record's velocity: ±30
                 // counts (standard deviation 30 / √3 of the peak's 1,500)
@@ -576,10 +715,10 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
                 // it by 3 x 0.56 % (1.7 %) at most, and the set over the
                 // 51 ms that follow by that velocity times 51 ms.
                 const double lacked = coding.counts / std::sqrt(3.0) / 1500.0 *
-                                      std::sqrt(static_cast<double>(firstSample(b))) / 17.5 / std::sqrt(2.0);
+                                      std::sqrt(static_cast<double>(pulse.FirstSample(b))) / 17.5 / std::sqrt(2.0);
                 const double share = 0.01 + 3.0 * lacked;
                 ExpectWithin("VMX", s.vmx, whole.vmx, share);
-                ExpectWithin("FMX", s.fmx, whole.fmx, 0.01);
+                ExpectAsWhole(s, whole, kForce, 0.01);
                 ExpectWithin("EMX", s.emx, whole.emx, share);
                 ExpectWithin("RMX", s.rmx, whole.rmx, share);
                 ExpectWithin("RSP", s.rsp, whole.rsp, share);
@@ -590,15 +729,83 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
         }
     }
 
+    // The W01 the field analyser writes, its samples in counts: a velocity
+    // summed from its accelerometers, and a force whose zero line is the
+    // mean of its gauges' first 80 samples. Begun inside its blow it holds
+    // neither the pile's speed nor its force's zero: no value. Begun fewer
+    // than 80 samples before its rise, its zero line takes in the pulse:
+    // every value worked from the force is none, those of the
+    // accelerometers alone (VMX, DMX, DFN) stand. Its rise at sample 84,
+    // the zero line quiet, it gives the values of the whole record.
+    const Bytes w01 = ReadBytes(Sample("P07-20.W01"));
+    const W01Samples w01Samples = W01SamplesOf(w01);
+    ASSERT_EQ(w01Samples.counts[3].size(), kQtvSamples);
+    const Pulse w01Pulse(w01Samples.counts[2]);
+    ASSERT_GT(w01Pulse.rise, 84);
+    const int accelPeak = std::abs(*std::min_element(w01Samples.counts[0].begin(), w01Samples.counts[0].end()));
+    const int gaugePeak = w01Samples.counts[2][static_cast<std::size_t>(w01Pulse.top)] - w01Samples.counts[2].front();
+    constexpr Shown kFromForce[] = {{"FMX", &ResultSummary::fmx}, {"CSX", &ResultSummary::csx},
+                                    {"RSP", &ResultSummary::rsp}, {"RMX", &ResultSummary::rmx},
+                                    {"RSU", &ResultSummary::rsu}, {"TSX", &ResultSummary::tsx},
+                                    {"EMX", &ResultSummary::emx}, {"BTA", &ResultSummary::bta}};
+    for (std::size_t n = 0; n < std::size(kCodings); ++n) {
+        const Coding& coding = kCodings[n];
+        std::array<std::vector<int>, 4> coded;
+        for (std::size_t k = 0; k < 4; ++k)
+            coded[k] = CodedCounts(w01Samples.counts[k], coding, static_cast<std::uint32_t>(300 + 10 * n + k));
+        const ResultSummary whole = SummaryOf(*open(".W01", W01With(w01, w01Samples, coded)));
+        ASSERT_NE(whole.vmx, "") << whole.description;
+        std::vector<Beginning> rows(std::begin(kBeginnings), std::end(kBeginnings));
+        rows.insert(rows.begin(), {84, 0, false});
+        for (const Beginning& b : rows) {
+            const int first = w01Pulse.FirstSample(b);
+            std::array<std::vector<int>, 4> later;
+            for (std::size_t k = 0; k < 4; ++k)
+                later[k] = LaterBy(coded[k], first);
+            const ResultSummary s = SummaryOf(*open(".W01", W01With(w01, w01Samples, later)));
+            SCOPED_TRACE(std::string("W01, ") + coding.name + ", the record begun " + b.Name() + ": " + s.description
+                         + s.begunNote);
+            if (b.Inside()) {
+                ExpectNoCaseValue(s, "the record begins inside its blow");
+                continue;
+            }
+            // The noise the later record lacks before its rise, summed into
+            // the whole's velocity, as for the QTV; the zero line of 80
+            // noisy samples moves the force by 3 standard deviations of
+            // their mean.
+            const double lacked = coding.counts / std::sqrt(3.0) / accelPeak *
+                                  std::sqrt(static_cast<double>(first)) / 17.5 / std::sqrt(2.0);
+            const double share = 0.01 + 3.0 * lacked;
+            ExpectWithin("VMX", s.vmx, whole.vmx, share);
+            EXPECT_NEAR(Number(s.dmx), Number(whole.dmx), 0.2 + 3.0 * lacked * Number(whole.vmx) * 51.0);
+            EXPECT_NEAR(Number(s.dfn), Number(whole.dfn), 0.2 + 3.0 * lacked * Number(whole.vmx) * 51.0);
+            if (b.before < 80) {
+                ExpectDashes(s, kFromForce);
+                EXPECT_EQ(s.begunNote.rfind("The record's force takes its zero line from the mean of its first 80 "
+                                            "samples",
+                                            0),
+                          0u);
+                continue;
+            }
+            EXPECT_EQ(s.begunNote, "");
+            const double zero = 0.01 + 3.0 * coding.counts / std::sqrt(3.0) / std::sqrt(80.0) / gaugePeak;
+            for (const char* name : {"FMX", "CSX"})
+                ExpectWithin(name, name[0] == 'F' ? s.fmx : s.csx, name[0] == 'F' ? whole.fmx : whole.csx,
+                             zero + static_cast<double>(coding.counts) / gaugePeak);
+            ExpectWithin("EMX", s.emx, whole.emx, zero + share);
+        }
+    }
+
     // The numbered text file stores the velocity itself, in counts: its
     // values are worked from what it holds wherever it begins.
     const NumberedText numbered = ReadNumbered(ReadBytes(Sample("P07-20.000")));
     ASSERT_GT(numbered.forceRow, numbered.velocityRow);
     const std::vector<int> velocity = BlockOf(numbered, numbered.velocityRow);
     const std::vector<int> force = BlockOf(numbered, numbered.forceRow);
-    // The blow's first peak, where the velocity it stores is largest: a
-    // record that begins there or later holds no rise to it.
-    const auto peak = static_cast<int>(std::max_element(velocity.begin(), velocity.end()) - velocity.begin());
+    const Pulse counted(force);
+    ASSERT_EQ(Pulse(velocity).rise, counted.rise);
+    ASSERT_GT(counted.rise, 12);
+    ASSERT_EQ(counted.HoldsOf({0, 10, false}), Holds::Rise);
     for (std::size_t n = 0; n < std::size(kCodings); ++n) {
         const Coding& coding = kCodings[n];
         NumberedText text = numbered;
@@ -610,29 +817,36 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
         ASSERT_NE(whole.vmx, "") << whole.description;
         for (const Beginning& b : kBeginnings) {
             SCOPED_TRACE(std::string(".000, ") + coding.name + ", the record begun " + b.Name());
-            SetBlock(text, text.velocityRow, LaterBy(v, firstSample(b)));
-            SetBlock(text, text.forceRow, LaterBy(f, firstSample(b)));
+            SetBlock(text, text.velocityRow, LaterBy(v, counted.FirstSample(b)));
+            SetBlock(text, text.forceRow, LaterBy(f, counted.FirstSample(b)));
             const ResultSummary s = SummaryOf(*open(".000", BytesOf(text)));
-            SCOPED_TRACE(s.description);
-            if (firstSample(b) >= peak) {
-                EXPECT_EQ(s.vmx, "");
-                EXPECT_EQ(s.rsp, "");
-                EXPECT_NE(s.description.find("the record begins inside its blow and holds no rise to its first peak"),
-                          std::string::npos);
+            SCOPED_TRACE(s.description + s.begunNote);
+            if (counted.HoldsOf(b) == Holds::Neither) {
+                ExpectNoCaseValue(s, "the record begins inside its blow and holds no rise to its first peak");
                 continue;
             }
+            // The velocity as stored: what is read from it, and the force,
+            // are the blow's.
             ExpectWithin("VMX", s.vmx, whole.vmx, 0.01);
-            ExpectWithin("FMX", s.fmx, whole.fmx, 0.01);
+            ExpectAsWhole(s, whole, kForce, 0.01);
             ExpectWithin("RSP", s.rsp, whole.rsp, 0.01);
-            if (!b.Inside()) {
-                ExpectWithin("EMX", s.emx, whole.emx, 0.01);
-                ExpectWithin("RMX", s.rmx, whole.rmx, 0.01);
-                EXPECT_NEAR(Number(s.dfn), Number(whole.dfn), 0.2) << s.dfn << " against " << whole.dfn;
-                // BETA reads the waves' change at single samples, which the
-                // noise moves by its counts of 1/819.2 m/s against the peak.
-                const double noise = coding.counts / 819.2 / Number(whole.vmx);
-                EXPECT_NEAR(Number(s.bta), Number(whole.bta), 0.01 + 2.0 * noise);
+            ExpectWithin("RMX", s.rmx, whole.rmx, 0.01);
+            ExpectWithin("RSU", s.rsu, whole.rsu, 0.01);
+            ExpectWithin("TSX", s.tsx, whole.tsx, 0.01);
+            if (counted.HoldsOf(b) == Holds::Rise) {
+                ExpectDashes(s, kFromStart);
+                EXPECT_EQ(s.begunNote.rfind("The record begins inside its blow", 0), 0u);
+                EXPECT_NE(s.begunNote.find("EMX, EFN, ETR, DMX, DFN, AMX and BTA are none"), std::string::npos);
+                EXPECT_EQ(s.classItem, -1);
+                continue;
             }
+            EXPECT_EQ(s.begunNote, "");
+            ExpectWithin("EMX", s.emx, whole.emx, 0.01);
+            EXPECT_NEAR(Number(s.dfn), Number(whole.dfn), 0.2) << s.dfn << " against " << whole.dfn;
+            // BETA reads the waves' change at single samples, which the
+            // noise moves by its counts of 1/819.2 m/s against the peak.
+            const double noise = coding.counts / 819.2 / Number(whole.vmx);
+            EXPECT_NEAR(Number(s.bta), Number(whole.bta), 0.01 + 2.0 * noise);
         }
     }
 }

@@ -197,10 +197,19 @@ TEST(SaveAsRoundTripTest, EveryFormatEveryShapeEveryZone)
                     }
                 }
                 const ToolRun driving = RunQueryTool({QStringLiteral("driving"), twice});
-                ASSERT_EQ(driving.exitCode, 0) << driving.err;
-                const QJsonObject row = Json(driving)[QStringLiteral("blows")].toArray().at(0).toObject();
-                EXPECT_EQ(Fields(row[QStringLiteral("time")].toString()),
-                          Fields(base[QStringLiteral("test_info")].toObject()[QStringLiteral("test_time")].toString()));
+                // A W01 copy that could not keep the force (said beforehand)
+                // holds its blow among the samples its force's zero line is
+                // taken from: no value of the driving table is the blow's,
+                // and the table leaves it out, saying why.
+                if (Names(saved, "Force") && std::string(format) == "W01") {
+                    EXPECT_EQ(driving.exitCode, 1);
+                    EXPECT_NE(driving.err.find("zero line"), std::string::npos) << driving.err;
+                } else {
+                    ASSERT_EQ(driving.exitCode, 0) << driving.err;
+                    const QJsonObject row = Json(driving)[QStringLiteral("blows")].toArray().at(0).toObject();
+                    EXPECT_EQ(Fields(row[QStringLiteral("time")].toString()),
+                              Fields(base[QStringLiteral("test_info")].toObject()[QStringLiteral("test_time")].toString()));
+                }
                 // The section, or its name in the list.
                 if (std::fabs(Number(again, "params", "perimeter") - Number(base, "params", "perimeter")) > 1e-4) {
                     EXPECT_TRUE(Names(saved, "Pile Section")) << saved.err;

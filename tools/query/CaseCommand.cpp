@@ -92,6 +92,17 @@ float PeakAcceleration(const CCaseCalc& calc, float impedance)
 void WriteCaseValues(const CCaseCalc& calc, const std::string& method, JsonWriter& json, int fileType)
 {
     const float impedance = calc.GetArea() * calc.GetMaterialWaveSpeed() * calc.GetDensity();
+    // A value a record begun inside its blow cannot give is null.
+    const RecordBeginning beginning = BlowRecordBeginning(calc, fileType);
+    const BegunValues begun = BegunValuesOf(beginning);
+    const auto member = [&json, &begun](const char* name, CaseValue of, float value) {
+        if (begun.IsNone(of)) {
+            json.Key(name);
+            json.Null();
+        } else {
+            json.Member(name, value);
+        }
+    };
     json.BeginLines('{');
     json.Member("t0", calc.GetOnsetTime());
     json.Member("t1", calc.GetPeakTime());
@@ -101,51 +112,61 @@ void WriteCaseValues(const CCaseCalc& calc, const std::string& method, JsonWrite
     json.Member("Jc", calc.GetJc());
     json.Member("method", method);
     // The order of the CASE result table.
-    json.Member("RSP", calc.CalcRSP());
+    member("RSP", CaseValue::RSP, calc.CalcRSP());
     // RMX of a scan the record cut short is the least it can be.
     const CCaseCalc::RmxScan rmx = calc.CalcRMXScan();
-    json.Member("RMX", rmx.value);
+    const bool rmxNone = begun.IsNone(CaseValue::RMX);
+    member("RMX", CaseValue::RMX, rmx.value);
     json.Key("RMX_at_least");
-    json.Bool(rmx.cut);
+    json.Bool(rmx.cut && !rmxNone);
     json.Member("RMX_scanned_ms", rmx.scannedMs);
     json.Member("RMX_scan_ms", rmx.fullMs);
-    json.Member("RMX_text", AtLeastText(rmx.cut, FormatFixed2(rmx.value)));
-    json.Member("RMX_note", rmx.cut ? RmxAtLeastNote(rmx.scannedMs, rmx.fullMs, false) : std::string());
-    json.Member("RSU", calc.CalcRSU());
+    json.Member("RMX_text", rmxNone ? std::string(kNoValueMark) : AtLeastText(rmx.cut, FormatFixed2(rmx.value)));
+    json.Member("RMX_note", rmx.cut && !rmxNone ? RmxAtLeastNote(rmx.scannedMs, rmx.fullMs, false) : std::string());
+    member("RSU", CaseValue::RSU, calc.CalcRSU());
     // RAU and RA2 of a record that ends before the waves meet are none.
     const CCaseCalc::AutoScan rau = calc.CalcAutoResistanceScan(0);
     const CCaseCalc::AutoScan ra2 = calc.CalcAutoResistanceScan(1);
+    const bool autoBegun = begun.IsNone(CaseValue::RAU);
     for (const auto& [name, scan] : {std::pair{"RAU", rau}, std::pair{"RA2", ra2}}) {
-        if (scan.none) {
+        if (scan.none || autoBegun) {
             json.Key(name);
             json.Null();
         } else {
             json.Member(name, scan.value);
         }
     }
-    json.Member("RAU_RA2_note",
-                NoAutoResistanceNote(rau.none, ra2.none, std::max(rau.searchedMs, ra2.searchedMs), false));
-    json.Member("RSW", calc.CalcRSW());
-    json.Member("RMN", calc.CalcRMN());
-    json.Member("CFB", calc.CalcCFB());
-    json.Member("SFT", calc.CalcSFT());
-    json.Member("VMX", calc.GetZVSeries().PeakValue() / impedance);
-    json.Member("VMN", calc.GetZVSeries().MinValue() / impedance);
-    json.Member("FMX", calc.GetForceSeries().PeakValue());
-    json.Member("DMX", calc.GetDisplacementSeries().PeakValue());
-    json.Member("DFN", FinalDisplacementDFN(calc.GetDisplacementSeries(), fileType));
-    json.Member("EMX", calc.GetEnergySeries().PeakValue());
-    json.Member("EFN", calc.GetEnergySeries().TailMean());
-    json.Member("CSX", calc.CalcMaxCompressionStress());
-    json.Member("TSX", calc.CalcMaxTensionStress());
-    json.Member("AMX", PeakAcceleration(calc, impedance));
-    json.Member("total", calc.CalcTotalResistance());
+    json.Member("RAU_RA2_note", autoBegun ? std::string()
+                                          : NoAutoResistanceNote(rau.none, ra2.none,
+                                                                 std::max(rau.searchedMs, ra2.searchedMs), false));
+    member("RSW", CaseValue::RSW, calc.CalcRSW());
+    member("RMN", CaseValue::RMN, calc.CalcRMN());
+    member("CFB", CaseValue::CFB, calc.CalcCFB());
+    member("SFT", CaseValue::SFT, calc.CalcSFT());
+    member("VMX", CaseValue::VMX, calc.GetZVSeries().PeakValue() / impedance);
+    member("VMN", CaseValue::VMN, calc.GetZVSeries().MinValue() / impedance);
+    member("FMX", CaseValue::FMX, calc.GetForceSeries().PeakValue());
+    member("DMX", CaseValue::DMX, calc.GetDisplacementSeries().PeakValue());
+    member("DFN", CaseValue::DFN, FinalDisplacementDFN(calc.GetDisplacementSeries(), fileType));
+    member("EMX", CaseValue::EMX, calc.GetEnergySeries().PeakValue());
+    member("EFN", CaseValue::EFN, calc.GetEnergySeries().TailMean());
+    member("CSX", CaseValue::CSX, calc.CalcMaxCompressionStress());
+    member("TSX", CaseValue::TSX, calc.CalcMaxTensionStress());
+    member("AMX", CaseValue::AMX, PeakAcceleration(calc, impedance));
+    member("total", CaseValue::Total, calc.CalcTotalResistance());
     // None where the blow states no hammer of its own.
-    json.Member("energy_formula",
-                calc.HasHammer() ? calc.CalcEnergyFormula(0.0f) : std::numeric_limits<float>::quiet_NaN());
-    json.Member("BETA", calc.GetBeta());
-    json.Member("beta_time", calc.GetBetaDefectTime());
-    json.Member("class", static_cast<float>(calc.GetIntegrityClass()));
+    member("energy_formula", CaseValue::EnergyFormula,
+           calc.HasHammer() ? calc.CalcEnergyFormula(0.0f) : std::numeric_limits<float>::quiet_NaN());
+    member("BETA", CaseValue::BETA, calc.GetBeta());
+    member("beta_time", CaseValue::BETA, calc.GetBetaDefectTime());
+    member("class", CaseValue::BETA, static_cast<float>(calc.GetIntegrityClass()));
+    // Which values are null as the record begins inside its blow, and why.
+    if (const std::string note = BegunValuesNote(beginning, false); !note.empty()) {
+        json.Member("begun_note", note);
+    } else {
+        json.Key("begun_note");
+        json.Null();
+    }
     json.End('}');
 }
 

@@ -162,6 +162,12 @@ int RunIntegrityCommand(const std::vector<std::string>& args, std::ostream& out,
         fresh = MakeBlowCaseCalc(*frame);
         calc = fresh.get();
     }
+    // BETA and its class are none where the record lacks the rise from its
+    // onset or its force's zero, as the integrity report says.
+    if (const std::string fault = BegunIntegrityFault(*calc); !fault.empty()) {
+        err << "tarvex-inspect integrity: " << options.path << ": " << fault << "\n";
+        return 1;
+    }
 
     CPrintPageSettings settings;
     settings.SetReportDefaults();

@@ -298,9 +298,11 @@ void WriteDrift(JsonWriter& json, const FrameState& frame)
     // DFN below 0, or one they moved by a good share, says so.
     const int fileType = appSettings().m_nFileType;
     json.Member("set_moved", notice.SetMoved(fileType == DataFileType::Qtv));
+    // A DFN that is none, the record begun inside its blow, has no note.
+    const bool noSet = BegunValuesOf(BlowRecordBeginning(*calc, fileType)).IsNone(CaseValue::DFN);
     const std::string setNote = DriftSetNote(FinalDisplacementDFN(calc->GetDisplacementSeries(), fileType), notice,
                                              fileType == DataFileType::Qtv, false);
-    if (setNote.empty()) {
+    if (setNote.empty() || noSet) {
         json.Key("set_note");
         json.Null();
     } else {
