@@ -450,6 +450,12 @@ constexpr Start kStarts[] = {Start::FirstRising, Start::MidRise, Start::Peak, St
 constexpr double kSizes[] = {0.005, 0.01, 0.03};
 constexpr Glitch kGlitches[] = {Glitch::None, Glitch::Late, Glitch::BeforeImpact};
 
+// The notes of a record worked as measured: a pile that may still move, an
+// offset the end cannot place.
+const std::string kEndsBeforeRest = "The record may end before the pile came to rest: its velocity is worked as "
+                                    "measured, without a drift correction.";
+const std::string kUnplaced = "The record's end shows an accelerometer offset it cannot place in the impact: ";
+
 } // namespace
 
 // Every row of tails x noise x offset x glitch, each blow simulated once:
@@ -464,9 +470,6 @@ TEST(DriftOnBlowsOfKnownSoilTest, TheCorrectionRemovesDriftNotMotion)
 {
     QTemporaryDir folder;
     const std::string path = folder.filePath("row.VMD").toStdString();
-    const std::string endsBeforeRest = "The record may end before the pile came to rest: its velocity is worked as "
-                                       "measured, without a drift correction.";
-    const std::string unplaced = "The record's end shows an accelerometer offset it cannot place in the impact: ";
     for (const Pile& pile : kPiles) {
         SCOPED_TRACE(std::string(pile.id) + ", " + pile.kind);
         const KnownBlow k = SimulateBlow(pile.id, pile.recordStep, pile.samples);
@@ -492,8 +495,8 @@ TEST(DriftOnBlowsOfKnownSoilTest, TheCorrectionRemovesDriftNotMotion)
                             // cannot tell it from the motion, and says so).
                             if (!atRest) {
                                 EXPECT_FALSE(row.corrected);
-                                EXPECT_TRUE(row.text.find(endsBeforeRest) != std::string::npos ||
-                                            row.text.find(unplaced) != std::string::npos)
+                                EXPECT_TRUE(row.text.find(kEndsBeforeRest) != std::string::npos ||
+                                            row.text.find(kUnplaced) != std::string::npos)
                                     << row.text;
                                 continue;
                             }
@@ -514,9 +517,9 @@ TEST(DriftOnBlowsOfKnownSoilTest, TheCorrectionRemovesDriftNotMotion)
                                 // corrected and the other not, which was which.
                                 EXPECT_EQ(row.text.find("may end before the pile came to rest"), std::string::npos)
                                     << row.text;
-                                EXPECT_NE(row.text.find(unplaced), std::string::npos) << row.text;
+                                EXPECT_NE(row.text.find(kUnplaced), std::string::npos) << row.text;
                                 if (row.firstCorrected) {
-                                    EXPECT_NE(row.text.find(unplaced + "the velocity of A2 is worked as measured"),
+                                    EXPECT_NE(row.text.find(kUnplaced + "the velocity of A2 is worked as measured"),
                                               std::string::npos)
                                         << row.text;
                                 }
@@ -691,9 +694,6 @@ TEST(DriftOnBlowsOfKnownSoilTest, AnOffsetLateInTheVelocitysRiseIsNamedAsOne)
 {
     QTemporaryDir folder;
     const std::string path = folder.filePath("P07-20.VMD").toStdString();
-    const std::string endsBeforeRest = "The record may end before the pile came to rest: its velocity is worked as "
-                                       "measured, without a drift correction.";
-    const std::string unplaced = "The record's end shows an accelerometer offset it cannot place in the impact: ";
     const KnownBlow k = SampleBlow();
     // The pile's acceleration as the sample's record holds it: the
     // velocity's own changes, faded to rest at the end.
@@ -718,7 +718,7 @@ TEST(DriftOnBlowsOfKnownSoilTest, AnOffsetLateInTheVelocitysRiseIsNamedAsOne)
         WriteRecord(k, r.accel, {}, path);
         const Worked ref = Open(path, impact.first);
         EXPECT_FALSE(ref.corrected);
-        EXPECT_EQ(ref.text.find(endsBeforeRest) != std::string::npos, !r.atRest && !r.endsInZeros) << ref.text;
+        EXPECT_EQ(ref.text.find(kEndsBeforeRest) != std::string::npos, !r.atRest && !r.endsInZeros) << ref.text;
         for (const Start start : {Start::IntoRise, Start::MidVelocityRise, Start::AfterVelocityPeak}) {
             for (const double size : {0.01, 0.03}) {
                 SCOPED_TRACE(std::string(StartName(start)) + " of " + std::to_string(size * 100.0) + " %");
@@ -726,14 +726,14 @@ TEST(DriftOnBlowsOfKnownSoilTest, AnOffsetLateInTheVelocitysRiseIsNamedAsOne)
                 const Worked row = Open(path, impact.first);
                 if (!r.atRest) {
                     EXPECT_FALSE(row.corrected);
-                    EXPECT_TRUE(row.text.find(endsBeforeRest) != std::string::npos ||
-                                row.text.find(unplaced) != std::string::npos)
+                    EXPECT_TRUE(row.text.find(kEndsBeforeRest) != std::string::npos ||
+                                row.text.find(kUnplaced) != std::string::npos)
                         << row.text;
                     continue;
                 }
                 if (start != Start::IntoRise) {
                     EXPECT_FALSE(row.corrected);
-                    EXPECT_EQ(row.text.rfind(unplaced + "its velocity is worked as measured", 0), 0u) << row.text;
+                    EXPECT_EQ(row.text.rfind(kUnplaced + "its velocity is worked as measured", 0), 0u) << row.text;
                     continue;
                 }
                 EXPECT_TRUE(row.corrected) << row.text;
