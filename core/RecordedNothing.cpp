@@ -490,8 +490,10 @@ ChannelLook LookAt(std::span<const float> samples)
     // starts at rest, else its last ones where the pile came to rest (a
     // record begun with the blow holds its pulse in its first samples).
     const Stretch lead = StretchOf(samples.first(std::min(kLeadSamples, samples.size())), look.noise);
-    const Stretch tail = lead.quiet ? lead : TailStretchOf(samples, look.noise);
+    const Stretch end = TailStretchOf(samples, look.noise);
+    const Stretch tail = lead.quiet ? lead : end;
     look.zero = lead.quiet || tail.quiet ? tail.level : MedianOf(samples);
+    look.begunOn = end.quiet && std::fabs(static_cast<double>(samples[0]) - end.level) > kQuiet * look.noise;
     if (samples.size() < kHeldSamples || !(look.noise > 0.0))
         return look;
 
@@ -524,10 +526,16 @@ ChannelLook LookAt(std::span<const float> samples)
     // that leaves its rest and returns to it within the record moved twice.
     // The level is held as a stretch at rest holds one, within its noise (a
     // spike aside): a jump in a noisy channel holds its level as noisily.
-    const Stretch excursion =
-        StretchOf(samples.subspan(onset, static_cast<std::size_t>(look.end) - onset), look.noise, kHeldSamples - 1);
-    look.holdsLevel = excursion.quiet && (departure == 0 || static_cast<std::size_t>(look.end) == samples.size());
-    if (look.holdsLevel && look.strength >= kStandsOut)
+    // Only an excursion that stands out of the noise is asked: a weaker one
+    // is no blow either way, and the noise of a dead channel, which may
+    // reach from its first samples to its last, costs the judgement nothing.
+    const bool once = departure == 0 || static_cast<std::size_t>(look.end) == samples.size();
+    if (once && look.strength >= kStandsOut) {
+        look.holdsLevel = StretchOf(samples.subspan(onset, static_cast<std::size_t>(look.end) - onset), look.noise,
+                                    kHeldSamples - 1)
+                              .quiet;
+    }
+    if (look.holdsLevel)
         look.leftAt = departure > 0 ? look.departure : look.end;
     return look;
 }
@@ -556,8 +564,13 @@ RecordBlow BlowOfRecord(std::span<const ChannelLook> looks)
     for (const ChannelLook& look : looks) {
         if (!StandsOut(look))
             continue;
-        if (blow.impact < 0 || look.departure < blow.impact)
-            blow.impact = look.departure;
+        // A pulse the record begins on, struck before the record: its first
+        // sample off the rest of the record's end, the level it starts at
+        // left within the few samples that tell a rest less than the end.
+        const bool before = look.begunOn && look.departure < static_cast<int>(kRestReliable);
+        const int impact = before ? 0 : look.departure;
+        if (blow.impact < 0 || impact < blow.impact)
+            blow.impact = impact;
         blow.end = std::max(blow.end, look.end);
     }
     // A level left where another channel leaves its own, spikes, or moves
@@ -701,8 +714,8 @@ bool MeasuredTheBlow(std::span<const float> samples, const ChannelLook& look, Re
         return true;
     // A level held from the first sample and left once is the blow's top
     // where the record's blow falls there, or where the record begins on a
-    // pulse that still lasts when the channel leaves its level; anywhere
-    // else it is a jump. A lone sample far off is the blow's fall where
+    // pulse (the impact before it) that still lasts when the channel leaves
+    // its level; anywhere else it is a jump. A lone sample far off is the blow's fall where
     // the others fall there, an accelerometer's record of it.
     if (look.leftAt >= 0)
         return SameFall(look.leftAt, blow.fall) || (blow.impact == 0 && look.leftAt < blow.end);

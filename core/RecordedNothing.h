@@ -51,6 +51,9 @@ struct ChannelLook {
     // another to its last (holdsLevel, standing out of its noise) leaves
     // the first: -1 for any other.
     int leftAt = -1;
+    // The first sample stands off the rest the record's end shows: the
+    // record begins on the channel's pulse.
+    bool begunOn = false;
     // Where a channel that holds no excursion out of its noise has its
     // one sample furthest off the zero line, where that lies as far off as
     // a blow would: -1 for any other.
@@ -70,9 +73,10 @@ ChannelLook LookAt(std::span<const float> samples);
 // fall as a spike). Alone, such a channel is a jump: one level left once.
 // Where two channels leave their levels (or spike) on the same samples,
 // that is the blow's fall, `fall`, and where no channel stands out of its
-// noise otherwise the blow is found there; a channel that leaves its level
-// while a pulse the record begins on lasts is on that pulse's top. A level
-// one channel alone leaves is a jump wherever it lies: no blow.
+// noise otherwise the blow is found there. Where a channel that stands out
+// begins on its pulse, the blow began before the record (impact 0), and a
+// channel that leaves its level while it lasts is on that pulse's top. A
+// level one channel alone leaves is a jump wherever it lies: no blow.
 struct RecordBlow {
     int impact = -1;
     int end = -1;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -25,11 +26,12 @@ namespace {
 constexpr int kN = 1024;
 constexpr float kDt = 0.05f;
 
-// A half-sine blow from sample start, width samples long, of the given peak.
+// A half-sine blow from sample start, width samples long, of the given peak
+// (a start below 0: the record begins -start samples into it).
 std::vector<float> Blow(float peak, int start = 150, int width = 80)
 {
     std::vector<float> x(kN, 0.0f);
-    for (int i = start; i < start + width && i < kN; ++i) {
+    for (int i = std::max(start, 0); i < start + width && i < kN; ++i) {
         const float s = std::sin(std::numbers::pi_v<float> * static_cast<float>(i - start)
                                  / static_cast<float>(width));
         x[static_cast<std::size_t>(i)] = peak * s;
@@ -549,7 +551,9 @@ std::vector<float> ChangesOf(const std::vector<float>& v)
 // stored velocity (ZV) step together; an accelerometer records that fall as
 // one to three samples of its own. Each measured the blow, in every
 // recording, with the noise on the force alone or on both, wherever on the
-// top the record begins; a gauge of zeros beside them did not.
+// top the record begins; a gauge of zeros beside them did not. So did a
+// force that falls from its top while a velocity pulse the record begins
+// on (half-way up a 160-sample half sine) still lasts.
 TEST(RecordedNothingTest, ARecordBegunOnItsFlatTopMeasuredItsBlow)
 {
     std::uint32_t seed = 500;
@@ -572,6 +576,9 @@ TEST(RecordedNothingTest, ARecordBegunOnItsFlatTopMeasuredItsBlow)
                     EXPECT_EQ(MeasuredChannels(stored), (std::vector<bool>{true, true, false}));
                     const std::span<const float> accelerometer[] = {force, accel, zeros};
                     EXPECT_EQ(MeasuredChannels(accelerometer), (std::vector<bool>{true, true, false}));
+                    const std::vector<float> velocity = RecordedAs(Blow(top, -40, 160), recording, ++seed);
+                    const std::span<const float> onPulse[] = {force, velocity, zeros};
+                    EXPECT_EQ(MeasuredChannels(onPulse), (std::vector<bool>{true, true, false}));
                 }
             }
         }
