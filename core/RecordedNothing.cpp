@@ -715,8 +715,9 @@ bool MeasuredTheBlow(std::span<const float> samples, const ChannelLook& look, Re
     // A level held from the first sample and left once is the blow's top
     // where the record's blow falls there, or where the record begins on a
     // pulse (the impact before it) that still lasts when the channel leaves
-    // its level; anywhere else it is a jump. A lone sample far off is the blow's fall where
-    // the others fall there, an accelerometer's record of it.
+    // its level; anywhere else it is a jump. A lone sample far off is the
+    // blow's fall where the others fall there, an accelerometer's record of
+    // it.
     if (look.leftAt >= 0)
         return SameFall(look.leftAt, blow.fall) || (blow.impact == 0 && look.leftAt < blow.end);
     if (SameFall(look.spike, blow.fall))
