@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -227,17 +228,20 @@ float FloatOfOrder(std::int32_t order)
     return std::bit_cast<float>(order ^ ((order >> 31) & 0x7fffffff));
 }
 
-// The least and largest of samples.
-std::pair<float, float> RangeOf(std::span<const float> samples)
+// The sample furthest off the zero line, where it lies further than
+// `beyond`; -1 where none does.
+int FurthestSpike(std::span<const float> samples, double zero, double beyond)
 {
-    std::int32_t low = std::numeric_limits<std::int32_t>::max();
-    std::int32_t high = std::numeric_limits<std::int32_t>::min();
-    for (const float x : samples) {
-        const std::int32_t order = FloatOrderOf(x);
-        low = std::min(low, order);
-        high = std::max(high, order);
+    int furthest = -1;
+    double most = beyond;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double off = std::fabs(static_cast<double>(samples[i]) - zero);
+        if (off > most) {
+            most = off;
+            furthest = static_cast<int>(i);
+        }
     }
-    return {FloatOfOrder(low), FloatOfOrder(high)};
+    return furthest;
 }
 
 // The furthest a curve stays off the zero line with one sign over
@@ -486,12 +490,16 @@ ChannelLook LookAt(std::span<const float> samples)
     // starts at rest, else its last ones where the pile came to rest (a
     // record begun with the blow holds its pulse in its first samples).
     const Stretch lead = StretchOf(samples.first(std::min(kLeadSamples, samples.size())), look.noise);
-    const Stretch tail = lead.quiet ? lead : TailStretchOf(samples, look.noise);
+    const Stretch end = TailStretchOf(samples, look.noise);
+    const Stretch tail = lead.quiet ? lead : end;
     look.zero = lead.quiet || tail.quiet ? tail.level : MedianOf(samples);
+    look.begunOn = end.quiet && std::fabs(static_cast<double>(samples[0]) - end.level) > kQuiet * look.noise;
     if (samples.size() < kHeldSamples || !(look.noise > 0.0))
         return look;
 
     const double largest = LargestHeld(samples, look.zero);
+    if (largest < kStandsOut * look.noise)
+        look.spike = FurthestSpike(samples, look.zero, kStandsOut * look.noise);
     if (largest <= 0.0)
         return look;
     look.strength = largest / look.noise;
@@ -516,9 +524,19 @@ ChannelLook LookAt(std::span<const float> samples)
     // jump to an offset, or, seen from the level it jumped to, the stretch
     // before the jump) is no blow: a blow moves. A pulse with a flat top
     // that leaves its rest and returns to it within the record moved twice.
-    const auto [low, high] = RangeOf(samples.subspan(onset, static_cast<std::size_t>(look.end) - onset));
-    const bool flat = static_cast<double>(high) - static_cast<double>(low) <= band;
-    look.holdsLevel = flat && (departure == 0 || static_cast<std::size_t>(look.end) == samples.size());
+    // The level is held as a stretch at rest holds one, within its noise (a
+    // spike aside): a jump in a noisy channel holds its level as noisily.
+    // Only an excursion that stands out of the noise is asked: a weaker one
+    // is no blow either way, and the noise of a dead channel, which may
+    // reach from its first samples to its last, costs the judgement nothing.
+    const bool once = departure == 0 || static_cast<std::size_t>(look.end) == samples.size();
+    if (once && look.strength >= kStandsOut) {
+        look.holdsLevel = StretchOf(samples.subspan(onset, static_cast<std::size_t>(look.end) - onset), look.noise,
+                                    kHeldSamples - 1)
+                              .quiet;
+    }
+    if (look.holdsLevel)
+        look.leftAt = departure > 0 ? look.departure : look.end;
     return look;
 }
 
@@ -527,6 +545,13 @@ namespace {
 bool StandsOut(const ChannelLook& look)
 {
     return look.strength >= kStandsOut && look.departure >= 0 && !look.holdsLevel;
+}
+
+// Whether two samples lie as close as the samples of one fall: a fall
+// spread over fewer samples than a blow holds.
+bool SameFall(int a, int b)
+{
+    return a >= 0 && b >= 0 && std::abs(a - b) < static_cast<int>(kHeldSamples);
 }
 
 } // namespace
@@ -539,9 +564,35 @@ RecordBlow BlowOfRecord(std::span<const ChannelLook> looks)
     for (const ChannelLook& look : looks) {
         if (!StandsOut(look))
             continue;
-        if (blow.impact < 0 || look.departure < blow.impact)
-            blow.impact = look.departure;
+        // A pulse the record begins on, struck before the record: its first
+        // sample off the rest of the record's end, the level it starts at
+        // left within the few samples that tell a rest less than the end.
+        const bool before = look.begunOn && look.departure < static_cast<int>(kRestReliable);
+        const int impact = before ? 0 : look.departure;
+        if (blow.impact < 0 || impact < blow.impact)
+            blow.impact = impact;
         blow.end = std::max(blow.end, look.end);
+    }
+    // A level left where another channel leaves its own, spikes, or moves
+    // only as long as a fall lasts (an accelerometer's record of a fall
+    // over a few samples): the force and the velocity falling together
+    // from the top the record begins on. A jump is one channel's alone.
+    const auto fallsWith = [](const ChannelLook& a, const ChannelLook& b) {
+        const bool fallOnly = StandsOut(b) && b.end - b.departure <= 2 * static_cast<int>(kHeldSamples);
+        return SameFall(a.leftAt, b.leftAt) || SameFall(a.leftAt, b.spike)
+               || (fallOnly && SameFall(a.leftAt, b.departure));
+    };
+    for (std::size_t a = 0; a < looks.size(); ++a) {
+        for (std::size_t b = 0; b < looks.size(); ++b) {
+            if (a == b || !fallsWith(looks[a], looks[b]))
+                continue;
+            if (blow.fall < 0 || looks[a].leftAt < blow.fall)
+                blow.fall = looks[a].leftAt;
+        }
+    }
+    if (blow.impact < 0 && blow.fall >= 0) {
+        blow.impact = blow.fall;
+        blow.end = blow.fall + static_cast<int>(kHeldSamples);
     }
     return blow;
 }
@@ -660,6 +711,16 @@ bool MeasuredTheBlow(std::span<const float> samples, const ChannelLook& look, Re
     // part of the blow: the impact is where the first of them left its
     // rest, so none of them lies before it.
     if (StandsOut(look))
+        return true;
+    // A level held from the first sample and left once is the blow's top
+    // where the record's blow falls there, or where the record begins on a
+    // pulse (the impact before it) that still lasts when the channel leaves
+    // its level; anywhere else it is a jump. A lone sample far off is the
+    // blow's fall where the others fall there, an accelerometer's record of
+    // it.
+    if (look.leftAt >= 0)
+        return SameFall(look.leftAt, blow.fall) || (blow.impact == 0 && look.leftAt < blow.end);
+    if (SameFall(look.spike, blow.fall))
         return true;
     const std::size_t n = samples.size();
     const std::size_t from = std::min(static_cast<std::size_t>(blow.impact), n);

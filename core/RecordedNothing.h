@@ -47,6 +47,17 @@ struct ChannelLook {
     int departure = -1;      // where the excursion leaves the noise around zero
     int end = -1;            // the sample after the excursion's last held one
     bool holdsLevel = false; // the excursion holds one level: a jump, no blow
+    // Where a channel that holds one level from its first sample and
+    // another to its last (holdsLevel, standing out of its noise) leaves
+    // the first: -1 for any other.
+    int leftAt = -1;
+    // The first sample stands off the rest the record's end shows: the
+    // record begins on the channel's pulse.
+    bool begunOn = false;
+    // Where a channel that holds no excursion out of its noise has its
+    // one sample furthest off the zero line, where that lies as far off as
+    // a blow would: -1 for any other.
+    int spike = -1;
 };
 ChannelLook LookAt(std::span<const float> samples);
 
@@ -54,9 +65,22 @@ ChannelLook LookAt(std::span<const float> samples);
 // stands out of its noise leaves its rest (the impact) to the sample after
 // the last on which one of them is still held off it. impact -1 when no
 // channel leaves its noise.
+//
+// A record whose trigger came late may begin on the flat top of its pulse:
+// each channel that measured it holds one level from the first sample and
+// leaves it where the blow falls, the force and the velocity together (a
+// stored velocity or ZV steps with the force, an accelerometer records the
+// fall as a spike). Alone, such a channel is a jump: one level left once.
+// Where two channels leave their levels (or spike) on the same samples,
+// that is the blow's fall, `fall`, and where no channel stands out of its
+// noise otherwise the blow is found there. Where a channel that stands out
+// begins on its pulse, the blow began before the record (impact 0), and a
+// channel that leaves its level while it lasts is on that pulse's top. A
+// level one channel alone leaves is a jump wherever it lies: no blow.
 struct RecordBlow {
     int impact = -1;
     int end = -1;
+    int fall = -1;
 };
 RecordBlow BlowOfRecord(std::span<const ChannelLook> looks);
 
@@ -73,8 +97,11 @@ int BlowImpactIndex(std::span<const std::span<const float>> channels);
 // stand out of the power of whatever rest the record shows (the samples
 // before the impact, however few, and its end past the blow where that is
 // at rest) by the statistics of its samples (a soft blow in wide noise);
-// a spike counts in neither. False for no samples and, with no impact,
-// for every channel. Samples that are no finite numbers count as
+// a spike counts in neither. A channel that holds one level from its first
+// sample and another to its last measured the blow only where the blow
+// falls there or lasts there on a pulse the record begins on; a lone sample
+// far off, only where the blow falls on it. False for no samples and, with
+// no impact, for every channel. Samples that are no finite numbers count as
 // measured: the readers refuse those with their own reason.
 bool MeasuredTheBlow(std::span<const float> samples, const ChannelLook& look, RecordBlow blow);
 // The same with the blow's end unknown: the judgement reads to the end of

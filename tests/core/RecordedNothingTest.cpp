@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -25,11 +26,12 @@ namespace {
 constexpr int kN = 1024;
 constexpr float kDt = 0.05f;
 
-// A half-sine blow from sample start, width samples long, of the given peak.
+// A half-sine blow from sample start, width samples long, of the given peak
+// (a start below 0: the record begins -start samples into it).
 std::vector<float> Blow(float peak, int start = 150, int width = 80)
 {
     std::vector<float> x(kN, 0.0f);
-    for (int i = start; i < start + width && i < kN; ++i) {
+    for (int i = std::max(start, 0); i < start + width && i < kN; ++i) {
         const float s = std::sin(std::numbers::pi_v<float> * static_cast<float>(i - start)
                                  / static_cast<float>(width));
         x[static_cast<std::size_t>(i)] = peak * s;
@@ -318,12 +320,15 @@ namespace {
 // A pulse with no noise at all, as closed-form waves give it: from a rest
 // of exactly `rest` it rises evenly over `rise` samples by `top`, holds
 // there and falls back as evenly, 80 samples from its first sample off the
-// rest to its last; its first sample off the rest is `at`.
+// rest to its last; its first sample off the rest is `at` (below 0: the
+// record begins -at samples into the pulse).
+constexpr int kFlatTopWidth = 80;
+
 std::vector<float> FlatTopPulse(float rest, float top, int rise, int at)
 {
-    constexpr int kWidth = 80;
+    constexpr int kWidth = kFlatTopWidth;
     std::vector<float> x(kN, rest);
-    for (int k = 0; k < kWidth && at + k < kN; ++k) {
+    for (int k = std::max(0, -at); k < kWidth && at + k < kN; ++k) {
         const int inward = std::min(k + 1, kWidth - k);
         x[static_cast<std::size_t>(at + k)] =
             rest + top * std::min(1.0f, static_cast<float>(inward) / static_cast<float>(rise));
@@ -339,9 +344,7 @@ std::vector<float> FlatTopPulse(float rest, float top, int rise, int at)
 // or four samples onto a flat top, is a blow, struck where it leaves that
 // value, in counts, on a converter's offset or as plain floats, alone (a
 // stored force or ZV) and beside its partner (force = ZV), with or
-// without one spike larger than the pulse near the end. (A record whose
-// first sample is already on the flat top shows no rise: a level left
-// once and never again is a jump.)
+// without one spike larger than the pulse near the end.
 TEST(RecordedNothingTest, ANoiseFreePulseIsLiveHoweverFewLevelsItPasses)
 {
     struct Coding {
@@ -505,4 +508,111 @@ TEST(RecordedNothingTest, TheDriveNamesEachSetOfDeadChannelsOnce)
     EXPECT_EQ(zh.rfind("锤击 1–8、10–20、25：通道 e2 未记录到数据，未计入力", 0), 0u) << zh;
     EXPECT_NE(zh.find("\n第 9 锤：通道 e1"), std::string::npos) << zh;
     EXPECT_EQ(SilentChannelsBlowsText({{4, {0, 0}}}, false), "");
+}
+
+namespace {
+
+// How a converter records a channel: as plain floats, or in whole counts
+// with noise of so many counts either way.
+struct Recording {
+    const char* name;
+    bool counts;
+    int noise;
+};
+constexpr Recording kRecordings[] = {
+    {"plain floats", false, 0}, {"coding steps only", true, 0}, {"±3 counts", true, 3}, {"±30 counts", true, 30}};
+
+std::vector<float> RecordedAs(std::vector<float> x, const Recording& recording, std::uint32_t seed)
+{
+    channelshapes::Noise noise(seed);
+    for (float& v : x) {
+        if (recording.counts)
+            v = std::round(v) + static_cast<float>(noise.Next(-recording.noise, recording.noise, false));
+    }
+    return x;
+}
+
+// The acceleration an accelerometer records of a velocity: its change from
+// the sample before, 0 at the first.
+std::vector<float> ChangesOf(const std::vector<float>& v)
+{
+    std::vector<float> a(v.size(), 0.0f);
+    for (std::size_t i = 1; i < v.size(); ++i)
+        a[i] = v[i] - v[i - 1];
+    return a;
+}
+
+} // namespace
+
+// A trigger that came late begins the record on the flat top of its pulse:
+// the force and the velocity both hold their top from the first sample and
+// fall together to rest in one to three samples, the rest held to the end
+// (a closed-form pulse; 1,500 counts, or plain floats). The force and a
+// stored velocity (ZV) step together; an accelerometer records that fall as
+// one to three samples of its own. Each measured the blow, in every
+// recording, with the noise on the force alone or on both, wherever on the
+// top the record begins; a gauge of zeros beside them did not. So did a
+// force that falls from its top while a velocity pulse the record begins
+// on (half-way up a 160-sample half sine) still lasts.
+TEST(RecordedNothingTest, ARecordBegunOnItsFlatTopMeasuredItsBlow)
+{
+    std::uint32_t seed = 500;
+    for (const Recording& recording : kRecordings) {
+        const float top = recording.counts ? 1500.0f : 1.46e-3f;
+        for (const int fall : {1, 2, 3}) {
+            for (const int into : {fall, 40, kFlatTopWidth - fall - 8}) {
+                for (const bool bothNoisy : {false, true}) {
+                    SCOPED_TRACE(std::string(recording.name) + (bothNoisy ? " on both channels" : " on the force")
+                                 + ", falling in " + std::to_string(fall) + " samples, the record begun "
+                                 + std::to_string(into) + " samples into the pulse");
+                    const std::vector<float> pulse = FlatTopPulse(0.0f, top, fall, -into);
+                    const Recording clean{"", recording.counts, 0};
+                    const std::vector<float> force = RecordedAs(pulse, recording, ++seed);
+                    const std::vector<float> zv = RecordedAs(pulse, bothNoisy ? recording : clean, ++seed);
+                    const std::vector<float> accel =
+                        RecordedAs(ChangesOf(pulse), bothNoisy ? recording : clean, ++seed);
+                    const std::vector<float> zeros = Filled(0.0f);
+                    const std::span<const float> stored[] = {force, zv, zeros};
+                    EXPECT_EQ(MeasuredChannels(stored), (std::vector<bool>{true, true, false}));
+                    const std::span<const float> accelerometer[] = {force, accel, zeros};
+                    EXPECT_EQ(MeasuredChannels(accelerometer), (std::vector<bool>{true, true, false}));
+                    const std::vector<float> velocity = RecordedAs(Blow(top, -40, 160), recording, ++seed);
+                    const std::span<const float> onPulse[] = {force, velocity, zeros};
+                    EXPECT_EQ(MeasuredChannels(onPulse), (std::vector<bool>{true, true, false}));
+                }
+            }
+        }
+    }
+}
+
+// A channel that steps once to another level and holds it (a gauge
+// slipping, a dead channel taking an offset) recorded no blow, wherever it
+// steps: over its first samples, in the middle of the record or near its
+// end, in every recording, alone, beside a live gauge struck at sample 150
+// or at the first sample, or beside a gauge of noise. The live gauge stays
+// measured.
+TEST(RecordedNothingTest, AJumpToAHeldLevelIsNoBlowWhereverItLies)
+{
+    std::uint32_t seed = 900;
+    for (const Recording& recording : kRecordings) {
+        const float level = recording.counts ? 450.0f : 3.3e-4f;
+        const float peak = recording.counts ? 1500.0f : 1.1e-3f;
+        for (const int at : {4, kN / 2, kN - 40}) {
+            std::vector<float> step(kN, 0.0f);
+            std::fill(step.begin() + at, step.end(), level);
+            const std::vector<float> jump = RecordedAs(step, recording, ++seed);
+            for (const int impact : {kImpact, 0}) {
+                SCOPED_TRACE(std::string(recording.name) + ", stepping at sample " + std::to_string(at)
+                             + ", the live gauge struck at sample " + std::to_string(impact));
+                const std::vector<float> live = RecordedAs(Blow(peak, impact), recording, ++seed);
+                const std::span<const float> beside[] = {live, jump};
+                EXPECT_EQ(MeasuredChannels(beside), (std::vector<bool>{true, false}));
+            }
+            SCOPED_TRACE(std::string(recording.name) + ", stepping at sample " + std::to_string(at));
+            EXPECT_TRUE(RecordedNothing(jump));
+            const std::vector<float> noise = RecordedAs(Filled(0.0f), recording, ++seed);
+            const std::span<const float> withNoise[] = {noise, jump};
+            EXPECT_EQ(MeasuredChannels(withNoise), (std::vector<bool>{false, false}));
+        }
+    }
 }

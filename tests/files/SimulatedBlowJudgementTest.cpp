@@ -24,6 +24,7 @@
 #include "GaugeChannels.h"
 #include "InstrumentW01.h"
 #include "OpenFixture.h"
+#include "ResultSummary.h"
 #include "SampleWriter.h"
 #include "SimulatedBlow.h"
 
@@ -198,6 +199,69 @@ TEST_F(SimulatedBlowJudgementTest, EachChannelIsLiveExactlyWhereItWasGivenTheBlo
                 EXPECT_TRUE(rec.GetStrainChannel(0)->IsMeasured());
                 EXPECT_TRUE(rec.GetAccelChannel(0)->IsMeasured());
             }
+        }
+    }
+}
+
+// A trigger that came late begins the record on the flat top of its blow's
+// pulse: 2,000 kN for 4 ms with ZV equal to the force (no resistance before
+// the record ends), the record beginning 40 samples into it, the force and
+// the velocity falling to rest together in one or two samples and held
+// there. Written as VMD and QTV (acceleration) and as a .000 (velocity) by
+// the program's writers and opened through the open routine: every gauge
+// and accelerometer measured the blow, and Result Info says that the record
+// begins inside its blow, its first sample's force the whole of its peak,
+// not that a channel recorded nothing. (The W01 copy takes its zero line from
+// its first 80 samples, which such a record does not hold at rest.)
+TEST_F(SimulatedBlowJudgementTest, ARecordBegunOnItsFlatTopSaysWhereItBegins)
+{
+    constexpr int kWidth = 80;
+    constexpr int kInto = 40;
+    constexpr float kTop = 2000.0f; // kN
+    const float impedance = DrivingSample::kDensity * DrivingSample::kWaveSpeed * DrivingSample::kArea;
+    const DrivingSample::Blow blow = DrivingSample::MakeBlows().back();
+    for (const int fall : {1, 2}) {
+        SCOPED_TRACE("falling in " + std::to_string(fall) + " samples");
+        SimulatedBlow top;
+        top.force.assign(kN, 0.0f);
+        for (int k = kInto; k < kWidth; ++k) {
+            const int inward = std::min(k + 1, kWidth - k);
+            top.force[static_cast<std::size_t>(k - kInto)] =
+                kTop * std::min(1.0f, static_cast<float>(inward) / static_cast<float>(fall));
+        }
+        top.velocity = top.force;
+        for (float& v : top.velocity)
+            v /= impedance;
+        top.onset = 0.0f;
+        auto writer = std::make_unique<SampleWriter>();
+        ASSERT_TRUE(writer->LoadBlow(blow, top, kDt, "P07"));
+        GaugeChannels gauges;
+        gauges.strain1 = top.Strain(1.0f, 0.0f, kDt);
+        gauges.strain2 = gauges.strain1;
+        gauges.accel1 = top.Acceleration(1.0f, kDt);
+        gauges.accel2 = gauges.accel1;
+        gauges.strainSensitivity = DrivingSample::kStrainSensitivity;
+        gauges.accelSensitivity = DrivingSample::kAccelSensitivity;
+        ASSERT_TRUE(gauges.LoadInto(writer->GetFrame()));
+        const std::string stem = folder / ("top-" + std::to_string(fall));
+        ASSERT_TRUE(writer->WriteVmd(stem + ".VMD"));
+        writer->WriteQtv(stem + ".QTV");
+        writer->Write000(stem + ".000");
+        for (const char* ext : {".VMD", ".QTV", ".000"}) {
+            SCOPED_TRACE(ext);
+            const auto frame = Open(stem + ext);
+            const CBlowRecord& rec = frame->GetBlowRecord();
+            const int pairs = std::string(ext) == ".000" ? 1 : 2;
+            for (int k = 0; k < pairs; ++k) {
+                EXPECT_TRUE(rec.GetStrainChannel(k)->IsMeasured()) << k;
+                EXPECT_TRUE(rec.GetAccelChannel(k)->IsMeasured()) << k;
+            }
+            const std::optional<ResultSummary> info =
+                ComputeResultSummary(*frame, FrameState::ModeOriginalWaves, [](float kN) { return kN; });
+            ASSERT_TRUE(info.has_value());
+            EXPECT_EQ(info->description.rfind("the record begins inside its blow", 0), 0u) << info->description;
+            EXPECT_NE(info->description.find("its first sample's force is 100 % of its peak"), std::string::npos)
+                << info->description;
         }
     }
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -102,6 +103,21 @@ inline const std::vector<Shape>& Shapes()
          [](const Blow& b) {
              std::vector<float> x(b.live.size(), 0.0f);
              std::fill(x.begin() + b.impact, x.end(), 0.3f * PeakOf(b.live));
+             return x;
+         }},
+        {"one level from half-way through the record on (a gauge slipping)", false,
+         [](const Blow& b) {
+             std::vector<float> x(b.live.size(), 0.0f);
+             std::fill(x.begin() + static_cast<std::ptrdiff_t>(x.size() / 2), x.end(), 0.3f * PeakOf(b.live));
+             return x;
+         }},
+        {"one level from 40 samples before the end on, in noise of 2 to 5 counts", false,
+         [](const Blow& b) {
+             Noise noise(47);
+             std::vector<float> x(b.live.size());
+             for (std::size_t i = 0; i < x.size(); ++i)
+                 x[i] = (i + 40 >= x.size() ? 0.3f * PeakOf(b.live) : 0.0f)
+                        + static_cast<float>(noise.Next(2, 5, true)) * b.count;
              return x;
          }},
         {"bending: a tenth of its partner, with the blow's shape", true,

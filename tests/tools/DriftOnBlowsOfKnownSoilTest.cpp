@@ -14,11 +14,13 @@
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "DriftNotice.h"
+#include "DrivingSample.h"
 #include "FrameState.h"
 #include "PileSimulator.h"
 #include "PileTestBed.h"
 #include "QueryToolRun.h"
 #include "ResultSummary.h"
+#include "SimulatedBlow.h"
 #include "ToolJsonValue.h"
 
 #include <QTemporaryDir>
@@ -76,6 +78,16 @@ struct KnownBlow {
     double topVelocity = 0.0;  // m/s, the impact's
 };
 
+// The velocity's first peak, t1, where the CASE method reads the toe's
+// reflection 2L/c later: where the velocity's rise ends.
+int VelocityPeakOf(const KnownBlow& k)
+{
+    std::size_t t1 = 1;
+    while (t1 + 1 < k.velocity.size() && !(k.velocity[t1] > 0.0 && k.velocity[t1 + 1] <= k.velocity[t1]))
+        ++t1;
+    return static_cast<int>(t1);
+}
+
 KnownBlow SimulateBlow(const std::string& id, double recordStep, int samples)
 {
     KnownBlow k;
@@ -94,14 +106,8 @@ KnownBlow SimulateBlow(const std::string& id, double recordStep, int samples)
     k.impedance = sim.gaugeImpedance;
     k.force = sim.force;
     k.velocity = sim.velocity;
-    const std::size_t n = sim.velocity.size();
-    // t1 is the velocity's first peak, where the CASE method reads the
-    // toe's reflection 2L/c later.
-    std::size_t t1 = 1;
-    while (t1 + 1 < n && !(sim.velocity[t1] > 0.0 && sim.velocity[t1 + 1] <= sim.velocity[t1]))
-        ++t1;
     const double c = k.pile.pile.WaveSpeed();
-    k.reflectionMs = static_cast<double>(t1) * k.dtMs + 2.0 * sim.lengthBelowGauges / c * 1000.0;
+    k.reflectionMs = VelocityPeakOf(k) * k.dtMs + 2.0 * sim.lengthBelowGauges / c * 1000.0;
     k.topVelocity = *std::max_element(sim.velocity.begin(), sim.velocity.end());
     // What the engineer enters of the pile.
     pilesim::BedBlow& b = k.blow;
@@ -112,6 +118,39 @@ KnownBlow SimulateBlow(const std::string& id, double recordStep, int samples)
     b.density = k.pile.pile.density;
     b.area = sim.gaugeImpedance * 1000.0 / (k.pile.pile.density * c);
     b.perimeter = k.pile.perimeter;
+    return k;
+}
+
+// The sample drive's last blow, P07-20, as the bed takes a blow: the force
+// and the pile's velocity at the gauges from the project's pile simulator
+// (tools/samplegen: a 20 m, 400 mm square pile 17 m in the ground under a
+// 25 kN ram, recorded 1024 samples at 50 us), and the pile as the engineer
+// enters it. Its ram lands on its cushion in one sample; the velocity rises
+// for 1.85 ms after that, well past the acceleration's peak.
+KnownBlow SampleBlow()
+{
+    using namespace DrivingSample;
+    const auto d = [](float value) { return static_cast<double>(value); };
+    KnownBlow k;
+    SimulatedBlow sim;
+    EXPECT_TRUE(sim.Simulate(MakeBlows().back(), kSamples, kDt));
+    k.dtMs = d(kDt);
+    k.impedance = d(kDensity) * d(kWaveSpeed) * d(kArea);
+    k.force.assign(sim.force.begin(), sim.force.end());
+    k.velocity.assign(sim.velocity.begin(), sim.velocity.end());
+    k.topVelocity = *std::max_element(k.velocity.begin(), k.velocity.end());
+    k.reflectionMs = VelocityPeakOf(k) * k.dtMs + 2.0 * d(kTestLength) / d(kWaveSpeed);
+    k.pile.id = "P07-20";
+    k.pile.pile.sections = {{d(kPileLength), d(kArea)}};
+    k.pile.pile.ram.ramMass = d(kHammerWeight) * 1000.0 / 9.81;
+    pilesim::BedBlow& b = k.blow;
+    b.dtMs = kDt;
+    b.length = d(kTestLength);
+    b.embeddedLength = d(MakeBlows().back().embeddedLength);
+    b.waveSpeed = d(kWaveSpeed);
+    b.density = d(kDensity);
+    b.area = d(kArea);
+    b.perimeter = d(kPerimeter);
     return k;
 }
 
@@ -155,7 +194,7 @@ std::vector<double> PileAcceleration(const KnownBlow& k, Tail tail)
 }
 
 // Where an offset begins, in the pile's acceleration.
-enum class Start { None, FirstRising, MidRise, Peak, AfterPeak };
+enum class Start { None, FirstRising, IntoRise, MidRise, MidVelocityRise, Peak, AfterPeak, AfterVelocityPeak };
 
 const char* StartName(Start start)
 {
@@ -164,8 +203,14 @@ const char* StartName(Start start)
         return "no offset";
     case Start::FirstRising:
         return "offset from the rise's first sample";
+    case Start::IntoRise:
+        return "offset from 0.3 ms into the rise";
     case Start::MidRise:
         return "offset from half-way up the rise";
+    case Start::MidVelocityRise:
+        return "offset from half-way up the velocity's rise";
+    case Start::AfterVelocityPeak:
+        return "offset from 2 ms after the velocity's peak";
     case Start::Peak:
         return "offset from the peak";
     case Start::AfterPeak:
@@ -220,8 +265,14 @@ int StartIndex(const KnownBlow& k, const PileImpact& p, Start start)
         return -1;
     case Start::FirstRising:
         return p.first;
+    case Start::IntoRise:
+        return p.first + static_cast<int>(std::lround(0.3 / k.dtMs));
     case Start::MidRise:
         return (p.first + p.peak) / 2;
+    case Start::MidVelocityRise:
+        return (p.first + VelocityPeakOf(k)) / 2;
+    case Start::AfterVelocityPeak:
+        return VelocityPeakOf(k) + static_cast<int>(std::lround(2.0 / k.dtMs));
     case Start::Peak:
         return p.peak;
     case Start::AfterPeak:
@@ -399,6 +450,12 @@ constexpr Start kStarts[] = {Start::FirstRising, Start::MidRise, Start::Peak, St
 constexpr double kSizes[] = {0.005, 0.01, 0.03};
 constexpr Glitch kGlitches[] = {Glitch::None, Glitch::Late, Glitch::BeforeImpact};
 
+// The notes of a record worked as measured: a pile that may still move, an
+// offset the end cannot place.
+const std::string kEndsBeforeRest = "The record may end before the pile came to rest: its velocity is worked as "
+                                    "measured, without a drift correction.";
+const std::string kUnplaced = "The record's end shows an accelerometer offset it cannot place in the impact: ";
+
 } // namespace
 
 // Every row of tails x noise x offset x glitch, each blow simulated once:
@@ -413,9 +470,6 @@ TEST(DriftOnBlowsOfKnownSoilTest, TheCorrectionRemovesDriftNotMotion)
 {
     QTemporaryDir folder;
     const std::string path = folder.filePath("row.VMD").toStdString();
-    const std::string endsBeforeRest = "The record may end before the pile came to rest: its velocity is worked as "
-                                       "measured, without a drift correction.";
-    const std::string unplaced = "The record's end shows an accelerometer offset it cannot place in the impact: ";
     for (const Pile& pile : kPiles) {
         SCOPED_TRACE(std::string(pile.id) + ", " + pile.kind);
         const KnownBlow k = SimulateBlow(pile.id, pile.recordStep, pile.samples);
@@ -441,8 +495,8 @@ TEST(DriftOnBlowsOfKnownSoilTest, TheCorrectionRemovesDriftNotMotion)
                             // cannot tell it from the motion, and says so).
                             if (!atRest) {
                                 EXPECT_FALSE(row.corrected);
-                                EXPECT_TRUE(row.text.find(endsBeforeRest) != std::string::npos ||
-                                            row.text.find(unplaced) != std::string::npos)
+                                EXPECT_TRUE(row.text.find(kEndsBeforeRest) != std::string::npos ||
+                                            row.text.find(kUnplaced) != std::string::npos)
                                     << row.text;
                                 continue;
                             }
@@ -463,9 +517,9 @@ TEST(DriftOnBlowsOfKnownSoilTest, TheCorrectionRemovesDriftNotMotion)
                                 // corrected and the other not, which was which.
                                 EXPECT_EQ(row.text.find("may end before the pile came to rest"), std::string::npos)
                                     << row.text;
-                                EXPECT_NE(row.text.find(unplaced), std::string::npos) << row.text;
+                                EXPECT_NE(row.text.find(kUnplaced), std::string::npos) << row.text;
                                 if (row.firstCorrected) {
-                                    EXPECT_NE(row.text.find(unplaced + "the velocity of A2 is worked as measured"),
+                                    EXPECT_NE(row.text.find(kUnplaced + "the velocity of A2 is worked as measured"),
                                               std::string::npos)
                                         << row.text;
                                 }
@@ -620,4 +674,75 @@ TEST(DriftOnBlowsOfKnownSoilTest, TheNotesNameTheAccelerometerAndTheCause)
         << split.text;
     EXPECT_EQ(split.text.find("may end before the pile came to rest"), std::string::npos) << split.text;
     EXPECT_NE(split.text.find("took off an offset of A1 from the impact on"), std::string::npos) << split.text;
+}
+
+// P07-20, whose velocity rises for 1.85 ms after its acceleration's
+// one-sample peak, with an accelerometer offset of 1 or 3 % of the
+// acceleration's peak from 0.3 ms into the rise, from half-way up the
+// velocity's rise (0.9 ms past the acceleration's peak) or from 2 ms after
+// the velocity's peak:
+// - brought to rest 12 ms after the toe's reflection: the offset from 0.3 ms
+//   is taken off, the blow's values those without it; one from later in the
+//   velocity's rise sums to a line the end cannot tell from two offsets, one
+//   in the shock and one later, which cross 0 between them, and is named as
+//   an offset the end cannot place, never as a pile still moving;
+// - left moving (steadily, slowing, ringing), or as the sample generator
+//   writes it, its ringing faded to rest over the record's last 10 ms: never
+//   corrected, and named a pile still moving where the end shows nothing
+//   else (without an offset; with one its line may be what the end shows).
+TEST(DriftOnBlowsOfKnownSoilTest, AnOffsetLateInTheVelocitysRiseIsNamedAsOne)
+{
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("P07-20.VMD").toStdString();
+    const KnownBlow k = SampleBlow();
+    // The pile's acceleration as the sample's record holds it: the
+    // velocity's own changes, faded to rest at the end.
+    std::vector<double> faded(k.velocity.size(), 0.0);
+    for (std::size_t i = 1; i < faded.size(); ++i)
+        faded[i] = (k.velocity[i] - k.velocity[i - 1]) / (k.dtMs / 1000.0);
+    // The faded record's acceleration ends in exact zeros, which state rest:
+    // without an offset it is worked as recorded, with no note.
+    struct Row {
+        const char* name;
+        std::vector<double> accel;
+        bool atRest;
+        bool endsInZeros;
+    };
+    std::vector<Row> rows;
+    for (const Tail tail : kTails)
+        rows.push_back({TailName(tail), PileAcceleration(k, tail), tail == Tail::AtRest, false});
+    rows.push_back({"faded to rest over the last 10 ms", faded, false, true});
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const PileImpact impact = ImpactOf(r.accel);
+        WriteRecord(k, r.accel, {}, path);
+        const Worked ref = Open(path, impact.first);
+        EXPECT_FALSE(ref.corrected);
+        EXPECT_EQ(ref.text.find(kEndsBeforeRest) != std::string::npos, !r.atRest && !r.endsInZeros) << ref.text;
+        for (const Start start : {Start::IntoRise, Start::MidVelocityRise, Start::AfterVelocityPeak}) {
+            for (const double size : {0.01, 0.03}) {
+                SCOPED_TRACE(std::string(StartName(start)) + " of " + std::to_string(size * 100.0) + " %");
+                WriteRecord(k, r.accel, {0.0, start, size}, path);
+                const Worked row = Open(path, impact.first);
+                if (!r.atRest) {
+                    EXPECT_FALSE(row.corrected);
+                    EXPECT_TRUE(row.text.find(kEndsBeforeRest) != std::string::npos ||
+                                row.text.find(kUnplaced) != std::string::npos)
+                        << row.text;
+                    continue;
+                }
+                if (start != Start::IntoRise) {
+                    EXPECT_FALSE(row.corrected);
+                    EXPECT_EQ(row.text.rfind(kUnplaced + "its velocity is worked as measured", 0), 0u) << row.text;
+                    continue;
+                }
+                EXPECT_TRUE(row.corrected) << row.text;
+                EXPECT_FALSE(row.notice.mayEndBeforeRest) << row.text;
+                EXPECT_NEAR(row.vmx, ref.vmx, 0.01 * ref.vmx);
+                EXPECT_NEAR(row.emx, ref.emx, 0.02 * ref.emx);
+                EXPECT_NEAR(row.dmx, ref.dmx, 0.02 * ref.dmx);
+                EXPECT_NEAR(row.dfn, ref.dfn, std::max(0.2, 0.1 * std::fabs(ref.dfn)));
+            }
+        }
+    }
 }
