@@ -155,11 +155,14 @@ struct Tolerance {
 // decimetre next to 7 are on the cm by chance).
 double TypedUnitOf(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order)
 {
+    // A unit is passed by as soon as more than one length in five is off it:
+    // exact lengths leave every unit after a few of them.
+    const std::size_t mostOff = order.size() - (4 * order.size() + 4) / 5;
     for (const double unit : kTypingUnits) {
-        std::size_t on = 0;
-        for (const std::size_t p : order)
-            on += OnUnit(static_cast<double>(records[p].embeddedLength), unit) ? 1 : 0;
-        if (5 * on >= 4 * order.size())
+        std::size_t off = 0;
+        for (auto p = order.begin(); p != order.end() && off <= mostOff; ++p)
+            off += OnUnit(static_cast<double>(records[*p].embeddedLength), unit) ? 0 : 1;
+        if (off <= mostOff)
             return unit;
     }
     return 0.0;
@@ -205,8 +208,11 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
     std::vector<std::size_t> tails;
     std::vector<std::ptrdiff_t> before(points.size(), -1);
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const auto at = std::upper_bound(tails.begin(), tails.end(), points[i].x,
-                                         [&](double x, std::size_t t) { return x < points[t].x; });
+        // A drive goes down blow by blow: most blows extend the run at once.
+        const auto at = !tails.empty() && points[i].x >= points[tails.back()].x
+                            ? tails.end()
+                            : std::upper_bound(tails.begin(), tails.end(), points[i].x,
+                                               [&](double x, std::size_t t) { return x < points[t].x; });
         if (at != tails.begin())
             before[i] = static_cast<std::ptrdiff_t>(*(at - 1));
         if (at == tails.end())
@@ -702,6 +708,122 @@ std::vector<double> RoundStepsBetween(double least, double most)
     return steps;
 }
 
+// Where a blow of hard driving went past the lower end of its length's
+// rounding (the middle of the rounding less half a unit; read down, the
+// mark itself): the first blow typed at a length did, the blow before had
+// not, so the count of blows up to that depth is known to a blow.
+struct Crossing {
+    double depth = 0.0;
+    double blows = 0.0; // the crossing's blow less half a blow
+};
+
+std::vector<Crossing> CrossingsOf(const std::vector<Point>& points, const std::vector<std::size_t>& fitted, double unit)
+{
+    std::vector<Crossing> crossings;
+    crossings.reserve(fitted.size());
+    for (std::size_t k = 1; k < fitted.size(); ++k) {
+        const Point& p = points[fitted[k]];
+        // A length typed more finely than the drive's may lie below the
+        // blow before it within the drive's rounding.
+        if (std::abs(p.unit - unit) <= 1e-12)
+            crossings.push_back({p.x - unit / 2.0, static_cast<double>(p.blow) - 0.5});
+    }
+    return crossings;
+}
+
+// The blows up to each crossing rise with its depth evenly within a step
+// (hammer counts spread a step's blows evenly) and change their rate at a
+// step's line only. A line bent at every line of steps of delta from
+// origin is fitted to them by least squares: the mean square of what it
+// leaves, in blows squared (about a twelfth where the lines are those
+// counted over: a crossing is known to a blow), and how many lines it
+// bends at.
+struct BentFit {
+    double meanSquare = 0.0;
+    std::size_t lines = 0;
+};
+
+BentFit FitBentLine(const std::vector<Crossing>& crossings, double origin, double delta)
+{
+    const auto lineBelow = [&](double depth) {
+        return static_cast<std::int64_t>(std::floor((depth - origin) / delta + 1e-9));
+    };
+    const std::int64_t k0 = lineBelow(crossings.front().depth);
+    const auto lines = static_cast<std::size_t>(lineBelow(crossings.back().depth) - k0 + 2);
+    // The normal equations of the count at each line: tridiagonal.
+    std::vector<double> diagonal(lines, 1e-9);
+    std::vector<double> upper(lines, 0.0);
+    std::vector<double> right(lines, 0.0);
+    const auto place = [&](const Crossing& c, std::size_t& i, double& w) {
+        const double at = (c.depth - origin) / delta;
+        const std::int64_t k = lineBelow(c.depth);
+        i = static_cast<std::size_t>(k - k0);
+        w = std::clamp(at - static_cast<double>(k), 0.0, 1.0);
+    };
+    for (const Crossing& c : crossings) {
+        std::size_t i = 0;
+        double w = 0.0;
+        place(c, i, w);
+        diagonal[i] += (1.0 - w) * (1.0 - w);
+        upper[i] += (1.0 - w) * w;
+        diagonal[i + 1] += w * w;
+        right[i] += (1.0 - w) * c.blows;
+        right[i + 1] += w * c.blows;
+    }
+    // Thomas's elimination, then back substitution.
+    for (std::size_t i = 1; i < lines; ++i) {
+        const double m = upper[i - 1] / diagonal[i - 1];
+        diagonal[i] -= m * upper[i - 1];
+        right[i] -= m * right[i - 1];
+    }
+    std::vector<double> count(lines, 0.0);
+    count[lines - 1] = right[lines - 1] / diagonal[lines - 1];
+    for (std::size_t i = lines - 1; i-- > 0;)
+        count[i] = (right[i] - upper[i] * count[i + 1]) / diagonal[i];
+    double squares = 0.0;
+    for (const Crossing& c : crossings) {
+        std::size_t i = 0;
+        double w = 0.0;
+        place(c, i, w);
+        const double off = c.blows - ((1.0 - w) * count[i] + w * count[i + 1]);
+        squares += off * off;
+    }
+    return {squares / static_cast<double>(crossings.size()), lines};
+}
+
+// Hard driving: the round step, from origin, at whose lines the blows'
+// rate bends. Every share of that step bends the line at its lines too and
+// fits the counts as closely, and a step whose lines fall near the
+// engineer's (0.3 m beside a foot) nearly as closely: of the round steps
+// from least to most, the one whose fit leaves the least for the lines it
+// takes (each line costs what three crossings' worth of misfit would). 0
+// where none fits the counts to a blow or so: the record begins inside a
+// step, or its lengths are typed off.
+double StepWhereCountsBend(const std::vector<Crossing>& crossings, double origin, double least, double most)
+{
+    // A fit that leaves more than this (in blows squared) has a line where
+    // the blows' rate does not bend, or misses one where it does.
+    constexpr double kLooseFit = 0.25;
+    constexpr double kCostOfALine = 3.0;
+    if (crossings.size() < 8)
+        return 0.0;
+    const auto n = static_cast<double>(crossings.size());
+    double chosen = 0.0;
+    double lowest = std::numeric_limits<double>::max();
+    for (const double delta : RoundStepsBetween(least, most)) {
+        const BentFit fit = FitBentLine(crossings, origin, delta);
+        if (!(fit.meanSquare <= kLooseFit) || fit.lines < 3)
+            continue;
+        const double score = n * std::log(std::max(fit.meanSquare, 1e-6))
+                             + kCostOfALine * static_cast<double>(fit.lines) * std::log(n);
+        if (score < lowest - 1e-9) {
+            lowest = score;
+            chosen = delta;
+        }
+    }
+    return chosen;
+}
+
 // Whether most groups of a fit hold one or two blows: its lines tell no
 // count apart that a longer step would not tell too.
 bool MostlyThin(const std::vector<Cut>& cuts, std::int64_t lastBlow)
@@ -1137,7 +1259,40 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
     };
     // Hard driving: more than 200 blows a metre.
     const bool hard = span < kHardSet * blowsSpanned;
-    if (hard && countedSearch(tol.unit)) {
+    // Hard driving whose lengths were typed: the step whose lines the rate
+    // of the blows bends at, from the record's first blow. Where blows
+    // share typed lengths, any step as long as the rounding or longer
+    // spreads them within it, and only where the rate bends tells the
+    // step; where the round steps found fit from other starts as well
+    // (counts near alike), it tells the start too.
+    const auto bentSearch = [&]() {
+        if (!(tol.unit > 0.0))
+            return false;
+        const double opening = points[fitted.front()].own;
+        const double delta =
+            StepWhereCountsBend(CrossingsOf(points, fitted, tol.unit), opening, tol.unit, longest);
+        if (!(delta > 0.0))
+            return false;
+        // The groups the step cuts; the fit to the crossings is the test of
+        // the step (a blow's length alone lies anywhere in its rounding).
+        FitSteps(points, delta, opening, tol, std::numeric_limits<int>::max(), &cuts);
+        if (cuts.size() < 2 || MostlyThin(cuts, lastBlow) || tellsNothing(delta, opening))
+            return false;
+        fit.increment = static_cast<float>(delta);
+        fit.origin = static_cast<float>(opening);
+        fit.told = false;
+        found = true;
+        foundGroups = groupsOf();
+        return true;
+    };
+    if (hard && finerThanTyped && bentSearch()) {
+        otherFits = false;
+    } else if (hard && countedSearch(tol.unit)) {
+        if (!fit.told) {
+            const StepFit counted = fit;
+            if (!bentSearch())
+                fit = counted;
+        }
         otherFits = false;
     } else {
     candidates([&](double delta, double origin) {
