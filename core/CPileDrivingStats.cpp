@@ -709,24 +709,27 @@ std::vector<double> RoundStepsBetween(double least, double most)
 }
 
 // Where a blow of hard driving went past the lower end of its length's
-// rounding (the middle of the rounding less half a unit; read down, the
-// mark itself): the first blow typed at a length did, the blow before had
-// not, so the count of blows up to that depth is known to a blow.
+// rounding (the middle of the rounding less half its unit; read down, the
+// mark itself) while the blow before it stayed above: the count of blows
+// down to that depth is known to a blow. The first blow typed at a length
+// is such a blow where the rounding of the length before lies wholly above
+// (a length typed to the mm among lengths to the cm may lie within the
+// next one's rounding).
 struct Crossing {
     double depth = 0.0;
     double blows = 0.0; // the crossing's blow less half a blow
 };
 
-std::vector<Crossing> CrossingsOf(const std::vector<Point>& points, const std::vector<std::size_t>& fitted, double unit)
+std::vector<Crossing> CrossingsOf(const std::vector<Point>& points, const std::vector<std::size_t>& fitted)
 {
     std::vector<Crossing> crossings;
     crossings.reserve(fitted.size());
     for (std::size_t k = 1; k < fitted.size(); ++k) {
         const Point& p = points[fitted[k]];
-        // A length typed more finely than the drive's may lie below the
-        // blow before it within the drive's rounding.
-        if (std::abs(p.unit - unit) <= 1e-12)
-            crossings.push_back({p.x - unit / 2.0, static_cast<double>(p.blow) - 0.5});
+        const Point& before = points[fitted[k - 1]];
+        const double depth = p.x - p.unit / 2.0;
+        if (p.unit > 0.0 && before.x + before.unit / 2.0 <= depth + kFloatSlack / 10.0)
+            crossings.push_back({depth, static_cast<double>(p.blow) - 0.5});
     }
     return crossings;
 }
@@ -1270,7 +1273,7 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             return false;
         const double opening = points[fitted.front()].own;
         const double delta =
-            StepWhereCountsBend(CrossingsOf(points, fitted, tol.unit), opening, tol.unit, longest);
+            StepWhereCountsBend(CrossingsOf(points, fitted), opening, tol.unit, longest);
         if (!(delta > 0.0))
             return false;
         // The groups the step cuts; the fit to the crossings is the test of
@@ -1285,14 +1288,13 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
         foundGroups = groupsOf();
         return true;
     };
-    if (hard && finerThanTyped && bentSearch()) {
+    // Blows that went in by a rounding or less on the whole: their
+    // crossings place every step's line.
+    const bool dense = tol.unit > 0.0 && span <= tol.unit * blowsSpanned;
+    const bool bentTried = (hard || dense) && finerThanTyped;
+    if (bentTried && bentSearch()) {
         otherFits = false;
     } else if (hard && countedSearch(tol.unit)) {
-        if (!fit.told) {
-            const StepFit counted = fit;
-            if (!bentSearch())
-                fit = counted;
-        }
         otherFits = false;
     } else {
     candidates([&](double delta, double origin) {
@@ -1361,6 +1363,12 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
         // them is taken, and none is told.
         otherFits = CloserNeighbourStep(points, fitted, tol, fit) || otherFits;
         fit.told = fit.told && !otherFits && !MultipleOrShareFits(points, tol, fit);
+        // A hard drive's step the lengths alone leave an estimate (a
+        // multiple or share fits, or the step from other starts, counts
+        // near alike): the step whose lines the blows' rate bends at, from
+        // the record's first blow, where the crossings tell it.
+        if (hard && !fit.told && !bentTried)
+            bentSearch();
         misfits = 0;
         return fit;
     }
@@ -1445,14 +1453,36 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     // that leaves the fewest off.
     StepFit fit;
     int misfits = std::numeric_limits<int>::max();
+    // Hard driving whose steps fit lengths read to the nearest from a
+    // start other than the record's first blow may fit them read down from
+    // that blow: a record begins on a step's mark where a reading lets its
+    // steps fit from there (hard driving read down to the mm fits steps
+    // from the second blow as read to the nearest, its first group one or
+    // two blows, as a blow stands within a mm of nearly any line).
+    const auto opening = std::find_if(nearest.begin(), nearest.end(), [](const Point& p) { return p.fitted; });
+    const auto deepest = std::find_if(nearest.rbegin(), nearest.rend(), [](const Point& p) { return p.fitted; });
+    const bool hard = opening != nearest.end()
+                      && deepest->x - opening->x < kHardSet * static_cast<double>(deepest->blow - opening->blow);
+    const auto offTheOpening = [&]() {
+        return hard && std::abs(static_cast<double>(fit.origin) - opening->own) > 1e-6;
+    };
     for (const bool lead : {false, true}) {
         for (const bool down : {false, true}) {
-            if (misfits == 0 || (down && !(tol.unit > 0.0)))
+            const bool readDownTooFromTheOpening = down && !lead && misfits == 0 && offTheOpening();
+            if ((misfits == 0 && !readDownTooFromTheOpening) || (down && !(tol.unit > 0.0)))
                 continue;
             std::vector<bool> readOrder;
             const std::vector<Point> points = down ? PointsOf(m_records, order, readOrder, true) : nearest;
             int off = 0;
             StepFit read = EstimateFrom(points, down ? readOrder : inOrder, Tolerance(tol.len, tol.unit, lead), off);
+            if (readDownTooFromTheOpening) {
+                if (off == 0 && read.increment > 0.0f
+                    && std::abs(static_cast<double>(read.origin) - opening->own) <= 1e-6) {
+                    fit = read;
+                    fit.roundedDown = true;
+                }
+                continue;
+            }
             if (read.increment > 0.0f && (off < misfits || fit.increment < 0.0f)) {
                 fit = read;
                 fit.roundedDown = down;
