@@ -127,6 +127,68 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
         EXPECT_EQ(w.text.find("estimate"), std::string::npos) << "page " << w.page;
 }
 
+// Hard driving whose blows share each length typed to the cm, and hard
+// driving read down to the mm with counts near alike, through the tool:
+// the step found is the one counted over, said to be an estimate. Typed to
+// the cm, the blows of a step within half a cm below the next step's line
+// are typed at that line and open its group (the last step's such blows a
+// group at the line past the drive): a metre of 596 blows spreads them
+// 1/596 m apart, and those at 1 - 0.005 m or deeper, 594 and 595 of the
+// step's 0 to 595, move on. Metres of 596 and 608 blows typed to the cm
+// were found as 0.1 m; quarter metres of 150, 141 and 140 blows read down
+// to the mm were told as quarters from the second blow (2, 150, 141, 138).
+TEST(CountedDriveToolTest, HardDrivingIsCountedOverTheEngineersStep)
+{
+    const scratch::ScratchFolder folder;
+    const struct {
+        const char* name;
+        double step;
+        const char* typed;
+        std::vector<int> counts;
+    } drives[] = {
+        {"metres", 1.0, "cm", {596, 608}},
+        {"quarters-read-down", 0.25, "mm-down", {150, 141, 140}},
+    };
+    for (const auto& d : drives) {
+        SCOPED_TRACE(std::string(d.name) + ", lengths " + d.typed);
+        const std::string record = folder / (std::string(d.name) + ".VMDX");
+        std::string countList;
+        int blows = 0;
+        for (const int c : d.counts) {
+            countList += (countList.empty() ? "" : ",") + std::to_string(c);
+            blows += c;
+        }
+        const std::string step = std::to_string(d.step);
+        ASSERT_EQ(RunSampleGen({"--drive", record, "--blows", std::to_string(blows), "--from", "5", "--step", step,
+                                "--counts", countList, "--typed", d.typed})
+                      .exitCode,
+                  0);
+        // The groups the engineer's counts make of the lengths as typed:
+        // to the cm, blow j of a step of c (from 0) lies j / c of the step
+        // on and is typed at the next line from half a cm below it.
+        std::vector<int> expected;
+        int moved = 0;
+        for (const int c : d.counts) {
+            int typedAtNext = 0;
+            if (std::string(d.typed) == "cm") {
+                for (int j = 0; j < c; ++j)
+                    typedAtNext += d.step * (c - j) / c <= 0.005 ? 1 : 0;
+            }
+            expected.push_back(c + moved - typedAtNext);
+            moved = typedAtNext;
+        }
+        if (moved > 0)
+            expected.push_back(moved);
+        const Grouped typed = DrivingOf({"driving", record, "--increment", step});
+        EXPECT_EQ(typed.counts, expected) << "the step typed";
+        EXPECT_FALSE(typed.estimated);
+        const Grouped found = DrivingOf({"driving", record});
+        EXPECT_EQ(found.counts, expected) << "the step found";
+        EXPECT_NEAR(found.increment, d.step, 1e-4);
+        EXPECT_TRUE(found.estimated);
+    }
+}
+
 // Counts and readings the generator does not know are usage errors that
 // write no record.
 TEST(CountedDriveToolTest, TheGeneratorRefusesCountsItCannotDrive)
