@@ -748,6 +748,11 @@ struct BentFit {
 
 BentFit FitBentLine(const std::vector<Crossing>& crossings, double origin, double delta)
 {
+    // Lines far outnumbering the crossings tell nothing (and a damaged
+    // record's lengths or blow numbers could ask for billions of them).
+    const double reach = (crossings.back().depth - origin) / delta;
+    if (!(reach >= 0.0 && reach <= 4.0 * static_cast<double>(crossings.size()) + 8.0))
+        return {std::numeric_limits<double>::infinity(), 0};
     const auto lineBelow = [&](double depth) {
         return static_cast<std::int64_t>(std::floor((depth - origin) / delta + 1e-9));
     };
@@ -808,7 +813,7 @@ double StepWhereCountsBend(const std::vector<Crossing>& crossings, double origin
     // the blows' rate does not bend, or misses one where it does.
     constexpr double kLooseFit = 0.25;
     constexpr double kCostOfALine = 3.0;
-    if (crossings.size() < 8)
+    if (crossings.size() < 8 || !std::isfinite(origin))
         return 0.0;
     const auto n = static_cast<double>(crossings.size());
     double chosen = 0.0;

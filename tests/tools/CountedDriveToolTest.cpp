@@ -72,6 +72,10 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
         double counted;
         const char* from = "4";
         std::vector<int> counts = {3, 5, 7, 9, 11, 13};
+        // The groups where blows share the typed length of a step's line
+        // (none: the counts), and whether the step found is an estimate.
+        std::vector<int> grouped = {};
+        bool estimated = false;
     } drives[] = {
         {"foot", "0.3048", "mm", "0.3048", 0.3048},
         {"third", "0.333333333333", "cm-down", "0.3333", 1.0 / 3.0},
@@ -89,6 +93,16 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
         {"hundredths", "0.75", "ft", "0.75", 0.75, "3.9624", {3, 5, 7, 4, 6}},
         // To the cm, every seventh length to the mm: a step of 0.1 m.
         {"cm-mm", "0.3048", "cm-mm", "0.3048", 0.3048, "4", sixSteps},
+        // Hard driving typed to the cm, about 600 blows a metre: found as
+        // 0.1 m. Each length is shared by about six blows; those within
+        // half a cm below a line are typed at it and open its group (the
+        // last step's such blows a group at the line past the drive). Blow
+        // j of a metre of 596 (from 0) lies j / 596 m on, so 594 and 595
+        // (0.9966 m and on) move on; of 608, 605 to 607.
+        {"hard-cm", "1", "cm", "1", 1.0, "5", {596, 608}, {594, 607, 3}, true},
+        // Hard driving read down to the mm, counts near alike: told as
+        // quarters from the second blow (2, 150, 141, 138).
+        {"hard-mm-down", "0.25", "mm-down", "0.25", 0.25, "5", {150, 141, 140}, {}, true},
     };
     for (const auto& d : drives) {
         SCOPED_TRACE(std::string(d.name) + ", lengths " + d.typed);
@@ -104,16 +118,17 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
                                 d.step, "--counts", countList, "--typed", d.typed})
                       .exitCode,
                   0);
+        const std::vector<int>& grouped = d.grouped.empty() ? counts : d.grouped;
         // A step typed runs whole from the initial length as typed.
         if (*d.increment != '\0') {
             const Grouped typed = DrivingOf({"driving", record, "--increment", d.increment});
-            EXPECT_EQ(typed.counts, counts) << "the step typed";
+            EXPECT_EQ(typed.counts, grouped) << "the step typed";
             EXPECT_FALSE(typed.estimated);
         }
         const Grouped found = DrivingOf({"driving", record});
-        EXPECT_EQ(found.counts, counts) << "the step found";
+        EXPECT_EQ(found.counts, grouped) << "the step found";
         EXPECT_NEAR(found.increment, d.counted, 1e-4);
-        EXPECT_FALSE(found.estimated);
+        EXPECT_EQ(found.estimated, d.estimated);
     }
     // The printed report of the foot's drive groups its charts by the step
     // counted over, which it does not call an estimate ("The charts group
@@ -125,68 +140,6 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
     ASSERT_FALSE(words.words.empty());
     for (const PdfWord& w : words.words)
         EXPECT_EQ(w.text.find("estimate"), std::string::npos) << "page " << w.page;
-}
-
-// Hard driving whose blows share each length typed to the cm, and hard
-// driving read down to the mm with counts near alike, through the tool:
-// the step found is the one counted over, said to be an estimate. Typed to
-// the cm, the blows of a step within half a cm below the next step's line
-// are typed at that line and open its group (the last step's such blows a
-// group at the line past the drive): a metre of 596 blows spreads them
-// 1/596 m apart, and those at 1 - 0.005 m or deeper, 594 and 595 of the
-// step's 0 to 595, move on. Metres of 596 and 608 blows typed to the cm
-// were found as 0.1 m; quarter metres of 150, 141 and 140 blows read down
-// to the mm were told as quarters from the second blow (2, 150, 141, 138).
-TEST(CountedDriveToolTest, HardDrivingIsCountedOverTheEngineersStep)
-{
-    const scratch::ScratchFolder folder;
-    const struct {
-        const char* name;
-        double step;
-        const char* typed;
-        std::vector<int> counts;
-    } drives[] = {
-        {"metres", 1.0, "cm", {596, 608}},
-        {"quarters-read-down", 0.25, "mm-down", {150, 141, 140}},
-    };
-    for (const auto& d : drives) {
-        SCOPED_TRACE(std::string(d.name) + ", lengths " + d.typed);
-        const std::string record = folder / (std::string(d.name) + ".VMDX");
-        std::string countList;
-        int blows = 0;
-        for (const int c : d.counts) {
-            countList += (countList.empty() ? "" : ",") + std::to_string(c);
-            blows += c;
-        }
-        const std::string step = std::to_string(d.step);
-        ASSERT_EQ(RunSampleGen({"--drive", record, "--blows", std::to_string(blows), "--from", "5", "--step", step,
-                                "--counts", countList, "--typed", d.typed})
-                      .exitCode,
-                  0);
-        // The groups the engineer's counts make of the lengths as typed:
-        // to the cm, blow j of a step of c (from 0) lies j / c of the step
-        // on and is typed at the next line from half a cm below it.
-        std::vector<int> expected;
-        int moved = 0;
-        for (const int c : d.counts) {
-            int typedAtNext = 0;
-            if (std::string(d.typed) == "cm") {
-                for (int j = 0; j < c; ++j)
-                    typedAtNext += d.step * (c - j) / c <= 0.005 ? 1 : 0;
-            }
-            expected.push_back(c + moved - typedAtNext);
-            moved = typedAtNext;
-        }
-        if (moved > 0)
-            expected.push_back(moved);
-        const Grouped typed = DrivingOf({"driving", record, "--increment", step});
-        EXPECT_EQ(typed.counts, expected) << "the step typed";
-        EXPECT_FALSE(typed.estimated);
-        const Grouped found = DrivingOf({"driving", record});
-        EXPECT_EQ(found.counts, expected) << "the step found";
-        EXPECT_NEAR(found.increment, d.step, 1e-4);
-        EXPECT_TRUE(found.estimated);
-    }
 }
 
 // Counts and readings the generator does not know are usage errors that
