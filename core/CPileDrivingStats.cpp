@@ -155,11 +155,14 @@ struct Tolerance {
 // decimetre next to 7 are on the cm by chance).
 double TypedUnitOf(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order)
 {
+    // A unit is passed by as soon as more than one length in five is off it:
+    // exact lengths leave every unit after a few of them.
+    const std::size_t mostOff = order.size() - (4 * order.size() + 4) / 5;
     for (const double unit : kTypingUnits) {
-        std::size_t on = 0;
-        for (const std::size_t p : order)
-            on += OnUnit(static_cast<double>(records[p].embeddedLength), unit) ? 1 : 0;
-        if (5 * on >= 4 * order.size())
+        std::size_t off = 0;
+        for (auto p = order.begin(); p != order.end() && off <= mostOff; ++p)
+            off += OnUnit(static_cast<double>(records[*p].embeddedLength), unit) ? 0 : 1;
+        if (off <= mostOff)
             return unit;
     }
     return 0.0;
@@ -211,8 +214,11 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
     std::vector<std::size_t> tails;
     std::vector<std::ptrdiff_t> before(points.size(), -1);
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const auto at = std::upper_bound(tails.begin(), tails.end(), points[i].x,
-                                         [&](double x, std::size_t t) { return x < points[t].x; });
+        // A drive goes down blow by blow: most blows extend the run at once.
+        const auto at = !tails.empty() && points[i].x >= points[tails.back()].x
+                            ? tails.end()
+                            : std::upper_bound(tails.begin(), tails.end(), points[i].x,
+                                               [&](double x, std::size_t t) { return x < points[t].x; });
         if (at != tails.begin())
             before[i] = static_cast<std::ptrdiff_t>(*(at - 1));
         if (at == tails.end())
@@ -708,6 +714,130 @@ std::vector<double> RoundStepsBetween(double least, double most)
     return steps;
 }
 
+// Where a blow of hard driving went past the lower end of its length's
+// rounding (the middle of the rounding less half its unit; read down, the
+// mark itself) while the blow before it stayed above: the count of blows
+// down to that depth is known to a blow. The first blow typed at a length
+// is such a blow where the rounding of the length before lies wholly above
+// (a length typed to the mm among lengths to the cm may lie within the
+// next one's rounding).
+struct Crossing {
+    double depth = 0.0;
+    double blows = 0.0; // the crossing's blow less half a blow
+};
+
+std::vector<Crossing> CrossingsOf(const std::vector<Point>& points, const std::vector<std::size_t>& fitted)
+{
+    std::vector<Crossing> crossings;
+    crossings.reserve(fitted.size());
+    for (std::size_t k = 1; k < fitted.size(); ++k) {
+        const Point& p = points[fitted[k]];
+        const Point& before = points[fitted[k - 1]];
+        const double depth = p.x - p.unit / 2.0;
+        if (p.unit > 0.0 && before.x + before.unit / 2.0 <= depth + kFloatSlack / 10.0)
+            crossings.push_back({depth, static_cast<double>(p.blow) - 0.5});
+    }
+    return crossings;
+}
+
+// The blows up to each crossing rise with its depth evenly within a step
+// (hammer counts spread a step's blows evenly) and change their rate at a
+// step's line only. A line bent at every line of steps of delta from
+// origin is fitted to them by least squares: the mean square of what it
+// leaves, in blows squared (about a twelfth where the lines are those
+// counted over: a crossing is known to a blow), and how many lines it
+// bends at.
+struct BentFit {
+    double meanSquare = 0.0;
+    std::size_t lines = 0;
+};
+
+BentFit FitBentLine(const std::vector<Crossing>& crossings, double origin, double delta)
+{
+    // Lines far outnumbering the crossings tell nothing (and a damaged
+    // record's lengths or blow numbers could ask for billions of them).
+    const double reach = (crossings.back().depth - origin) / delta;
+    if (!(reach >= 0.0 && reach <= 4.0 * static_cast<double>(crossings.size()) + 8.0))
+        return {std::numeric_limits<double>::infinity(), 0};
+    const auto lineBelow = [&](double depth) {
+        return static_cast<std::int64_t>(std::floor((depth - origin) / delta + 1e-9));
+    };
+    const std::int64_t k0 = lineBelow(crossings.front().depth);
+    const auto lines = static_cast<std::size_t>(lineBelow(crossings.back().depth) - k0 + 2);
+    // The normal equations of the count at each line: tridiagonal.
+    std::vector<double> diagonal(lines, 1e-9);
+    std::vector<double> upper(lines, 0.0);
+    std::vector<double> right(lines, 0.0);
+    const auto place = [&](const Crossing& c, std::size_t& i, double& w) {
+        const double at = (c.depth - origin) / delta;
+        const std::int64_t k = lineBelow(c.depth);
+        i = static_cast<std::size_t>(k - k0);
+        w = std::clamp(at - static_cast<double>(k), 0.0, 1.0);
+    };
+    for (const Crossing& c : crossings) {
+        std::size_t i = 0;
+        double w = 0.0;
+        place(c, i, w);
+        diagonal[i] += (1.0 - w) * (1.0 - w);
+        upper[i] += (1.0 - w) * w;
+        diagonal[i + 1] += w * w;
+        right[i] += (1.0 - w) * c.blows;
+        right[i + 1] += w * c.blows;
+    }
+    // Thomas's elimination, then back substitution.
+    for (std::size_t i = 1; i < lines; ++i) {
+        const double m = upper[i - 1] / diagonal[i - 1];
+        diagonal[i] -= m * upper[i - 1];
+        right[i] -= m * right[i - 1];
+    }
+    std::vector<double> count(lines, 0.0);
+    count[lines - 1] = right[lines - 1] / diagonal[lines - 1];
+    for (std::size_t i = lines - 1; i-- > 0;)
+        count[i] = (right[i] - upper[i] * count[i + 1]) / diagonal[i];
+    double squares = 0.0;
+    for (const Crossing& c : crossings) {
+        std::size_t i = 0;
+        double w = 0.0;
+        place(c, i, w);
+        const double off = c.blows - ((1.0 - w) * count[i] + w * count[i + 1]);
+        squares += off * off;
+    }
+    return {squares / static_cast<double>(crossings.size()), lines};
+}
+
+// Hard driving: the round step, from origin, at whose lines the blows'
+// rate bends. Every share of that step bends the line at its lines too and
+// fits the counts as closely, and a step whose lines fall near the
+// engineer's (0.3 m beside a foot) nearly as closely: of the round steps
+// from least to most, the one whose fit leaves the least for the lines it
+// takes (each line costs what three crossings' worth of misfit would). 0
+// where none fits the counts to a blow or so: the record begins inside a
+// step, or its lengths are typed off.
+double StepWhereCountsBend(const std::vector<Crossing>& crossings, double origin, double least, double most)
+{
+    // A fit that leaves more than this (in blows squared) has a line where
+    // the blows' rate does not bend, or misses one where it does.
+    constexpr double kLooseFit = 0.25;
+    constexpr double kCostOfALine = 3.0;
+    if (crossings.size() < 8 || !std::isfinite(origin))
+        return 0.0;
+    const auto n = static_cast<double>(crossings.size());
+    double chosen = 0.0;
+    double lowest = std::numeric_limits<double>::max();
+    for (const double delta : RoundStepsBetween(least, most)) {
+        const BentFit fit = FitBentLine(crossings, origin, delta);
+        if (!(fit.meanSquare <= kLooseFit) || fit.lines < 3)
+            continue;
+        const double score = n * std::log(std::max(fit.meanSquare, 1e-6))
+                             + kCostOfALine * static_cast<double>(fit.lines) * std::log(n);
+        if (score < lowest - 1e-9) {
+            lowest = score;
+            chosen = delta;
+        }
+    }
+    return chosen;
+}
+
 // Whether most groups of a fit hold one or two blows: its lines tell no
 // count apart that a longer step would not tell too.
 bool MostlyThin(const std::vector<Cut>& cuts, std::int64_t lastBlow)
@@ -1143,7 +1273,39 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
     };
     // Hard driving: more than 200 blows a metre.
     const bool hard = span < kHardSet * blowsSpanned;
-    if (hard && countedSearch(tol.unit)) {
+    // Hard driving whose lengths were typed: the step whose lines the rate
+    // of the blows bends at, from the record's first blow. Where blows
+    // share typed lengths, any step as long as the rounding or longer
+    // spreads them within it, and only where the rate bends tells the
+    // step; where the round steps found fit from other starts as well
+    // (counts near alike), it tells the start too.
+    const auto bentSearch = [&]() {
+        if (!(tol.unit > 0.0))
+            return false;
+        const double opening = points[fitted.front()].own;
+        const double delta =
+            StepWhereCountsBend(CrossingsOf(points, fitted), opening, tol.unit, longest);
+        if (!(delta > 0.0))
+            return false;
+        // The groups the step cuts; the fit to the crossings is the test of
+        // the step (a blow's length alone lies anywhere in its rounding).
+        FitSteps(points, delta, opening, tol, std::numeric_limits<int>::max(), &cuts);
+        if (cuts.size() < 2 || MostlyThin(cuts, lastBlow) || tellsNothing(delta, opening))
+            return false;
+        fit.increment = static_cast<float>(delta);
+        fit.origin = static_cast<float>(opening);
+        fit.told = false;
+        found = true;
+        foundGroups = groupsOf();
+        return true;
+    };
+    // Blows that went in by a rounding or less on the whole: their
+    // crossings place every step's line.
+    const bool dense = tol.unit > 0.0 && span <= tol.unit * blowsSpanned;
+    const bool bentTried = (hard || dense) && finerThanTyped;
+    if (bentTried && bentSearch()) {
+        otherFits = false;
+    } else if (hard && countedSearch(tol.unit)) {
         otherFits = false;
     } else {
     candidates([&](double delta, double origin) {
@@ -1212,6 +1374,12 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
         // them is taken, and none is told.
         otherFits = CloserNeighbourStep(points, fitted, tol, fit) || otherFits;
         fit.told = fit.told && !otherFits && !MultipleOrShareFits(points, tol, fit);
+        // A hard drive's step the lengths alone leave an estimate (a
+        // multiple or share fits, or the step from other starts, counts
+        // near alike): the step whose lines the blows' rate bends at, from
+        // the record's first blow, where the crossings tell it.
+        if (hard && !fit.told && !bentTried)
+            bentSearch();
         misfits = 0;
         return fit;
     }
@@ -1327,14 +1495,36 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     // that leaves the fewest off.
     StepFit fit;
     int misfits = std::numeric_limits<int>::max();
+    // Hard driving whose steps fit lengths read to the nearest from a
+    // start other than the record's first blow may fit them read down from
+    // that blow: a record begins on a step's mark where a reading lets its
+    // steps fit from there (hard driving read down to the mm fits steps
+    // from the second blow as read to the nearest, its first group one or
+    // two blows, as a blow stands within a mm of nearly any line).
+    const auto opening = std::find_if(nearest.begin(), nearest.end(), [](const Point& p) { return p.fitted; });
+    const auto deepest = std::find_if(nearest.rbegin(), nearest.rend(), [](const Point& p) { return p.fitted; });
+    const bool hard = opening != nearest.end()
+                      && deepest->x - opening->x < kHardSet * static_cast<double>(deepest->blow - opening->blow);
+    const auto offTheOpening = [&]() {
+        return hard && std::abs(static_cast<double>(fit.origin) - opening->own) > 1e-6;
+    };
     for (const bool lead : {false, true}) {
         for (const bool down : {false, true}) {
-            if (misfits == 0 || (down && !(tol.unit > 0.0)))
+            const bool readDownTooFromTheOpening = down && !lead && misfits == 0 && offTheOpening();
+            if ((misfits == 0 && !readDownTooFromTheOpening) || (down && !(tol.unit > 0.0)))
                 continue;
             std::vector<bool> readOrder;
             const std::vector<Point> points = down ? PointsOf(m_records, order, readOrder, true) : nearest;
             int off = 0;
             StepFit read = EstimateFrom(points, down ? readOrder : inOrder, Tolerance(tol.len, tol.unit, lead), off);
+            if (readDownTooFromTheOpening) {
+                if (off == 0 && read.increment > 0.0f
+                    && std::abs(static_cast<double>(read.origin) - opening->own) <= 1e-6) {
+                    fit = read;
+                    fit.roundedDown = true;
+                }
+                continue;
+            }
             if (read.increment > 0.0f && (off < misfits || fit.increment < 0.0f)) {
                 fit = read;
                 fit.roundedDown = down;

@@ -327,21 +327,37 @@ std::string ReadingName(Reading reading)
     return "";
 }
 
-} // namespace
+// The unit a length of the reading is typed in (0: exact).
+double UnitOf(Reading reading)
+{
+    switch (reading) {
+    case Reading::Exact:
+        return 0.0;
+    case Reading::Millimetre:
+    case Reading::MillimetreDown:
+        return 0.001;
+    case Reading::Centimetre:
+    case Reading::CentimetreDown:
+    case Reading::CentimetreSomeMillimetre:
+        return 0.01;
+    case Reading::Inch:
+        return 0.0254;
+    case Reading::HundredthFoot:
+        return 0.003048;
+    }
+    return 0.0;
+}
 
 // Steps × the units lengths are typed in × blows per step from 1 to 600
-// (hard driving) × the step typed, kept and found: every group begins at
-// the blow that opened its step, or one that shares the typed length of
-// the step's line. Hard driving typed to the mm gave steps of 2 mm as
-// known, lengths in whole inches half a foot, lengths typed to the cm with
-// one to the mm 0.1 m: a step told is the one counted over, and so is an
-// estimate from lengths no two blows share, of counts that share no factor.
-TEST(CountedStepsTest, EveryUnitAndHardDriving)
+// (hard driving) × the step typed, kept and found, the counts drawn from
+// `seed`: every group begins at the blow that opened its step, or one that
+// shares the typed length of the step's line.
+void ExpectEveryUnitCounted(std::uint32_t seed)
 {
     const Reading readings[] = {Reading::Exact,          Reading::Millimetre, Reading::Centimetre,
                                 Reading::MillimetreDown, Reading::Inch,       Reading::HundredthFoot,
                                 Reading::CentimetreSomeMillimetre};
-    std::mt19937 random(20261217);
+    std::mt19937 random(seed);
     // Each step meets every level of blows per step over the typings, and
     // each typing over the steps (a drive of each step and typing, kept to
     // seconds under the sanitizers).
@@ -375,7 +391,25 @@ TEST(CountedStepsTest, EveryUnitAndHardDriving)
                     // a typed length) of counts that share no factor is the
                     // step counted over even where it is an estimate (counts
                     // near alike fit lines elsewhere too).
-                    if (given != Given::Found || !monitor.IncrementEstimated()) {
+                    // Hard driving (more than 200 blows a metre): the rate
+                    // of the blows, which their lengths show however many
+                    // share each typed length, bends at the step's lines
+                    // only, so the step found is the one counted over, where
+                    // no other round step bends it alike: one whose counts
+                    // share a factor (a share fits), or two steps in a row
+                    // of a count within a blow (twice the step fits), or
+                    // one whose lines stay within the lengths' rounding of
+                    // the engineer's over the whole drive (0.15 m over three
+                    // half feet typed in inches).
+                    const bool hard = *std::min_element(counts.begin(), counts.end()) > 200.0 * step.step;
+                    bool alike = false;
+                    for (std::size_t k = 1; k < counts.size(); ++k)
+                        alike = alike || std::abs(counts[k] - counts[k - 1]) <= 1;
+                    const bool sameLines = std::abs(static_cast<double>(monitor.Increment()) - step.step)
+                                               * static_cast<double>(counts.size())
+                                           <= UnitOf(reading);
+                    if (given != Given::Found || !monitor.IncrementEstimated()
+                        || (hard && CommonFactor(counts) == 1 && !alike && !sameLines)) {
                         EXPECT_NEAR(monitor.Increment(), step.step, 1e-4);
                         ExpectCountedGroups(monitor, from, step.step, counts, n, reading);
                     } else if (!shared && CommonFactor(counts) == 1) {
@@ -384,6 +418,24 @@ TEST(CountedStepsTest, EveryUnitAndHardDriving)
                 }
             }
         }
+    }
+}
+
+} // namespace
+
+// The draws the step search was built on, and a second range of draws it
+// was never tried on while it was built. Hard driving typed to the mm gave
+// steps of 2 mm as known, lengths in whole inches half a foot, lengths
+// typed to the cm with one to the mm 0.1 m, a metre of 600 blows typed to
+// the cm 0.25 m, a half metre of near alike counts read down to the mm the
+// half metre from the second blow as known: a step told is the one counted
+// over, and so is an estimate of hard driving or from lengths no two blows
+// share, of counts that share no factor.
+TEST(CountedStepsTest, EveryUnitAndHardDriving)
+{
+    for (const std::uint32_t seed : {20261217u, 31415926u}) {
+        SCOPED_TRACE("counts drawn from seed " + std::to_string(seed));
+        ExpectEveryUnitCounted(seed);
     }
 }
 

@@ -62,9 +62,9 @@ Grouped DrivingOf(const std::vector<std::string>& args)
 }
 
 // What a drive's step found on its own is checked for: its counts and that
-// it is told, its counts only (it may be called an estimate), or nothing
-// (the step typed only).
-enum class Found { Told, Counts, None };
+// it is told, its counts and that it is said to be an estimate, its counts
+// only (it may be called an estimate), or nothing (the step typed only).
+enum class Found { Told, Estimate, Counts, None };
 
 } // namespace
 
@@ -80,6 +80,9 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
         double counted;
         const char* from = "4";
         std::vector<int> counts = {3, 5, 7, 9, 11, 13};
+        // The groups where blows share the typed length of a step's line
+        // (none: the counts).
+        std::vector<int> grouped = {};
         Found found = Found::Told;
     } drives[] = {
         {"foot", "0.3048", "mm", "0.3048", 0.3048},
@@ -98,15 +101,25 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
         // Half metres typed from 157 in gave 13, 16, 21, 16, 11: a blow
         // typed 196 in, an inch short of 5 m, opened the third.
         // Found on its own, the half metre is an estimate.
-        {"half-metres-in-inches-from-4-m", "0.5", "in", "0.5", 0.5, "4", {13, 17, 21, 15, 11}, Found::Counts},
+        {"half-metres-in-inches-from-4-m", "0.5", "in", "0.5", 0.5, "4", {13, 17, 21, 15, 11}, {}, Found::Counts},
         // Half metres from 4.5 m typed in hundredths of a foot (14.76 ft,
         // 1 mm short of the mark), hard driving: the last blow, 19.68 ft,
         // opened a step of its own.
-        {"half-metres-in-hundredths-from-4.5-m", "0.5", "ft", "0.5", 0.5, "4.5", {177, 133, 196}, Found::None},
+        {"half-metres-in-hundredths-from-4.5-m", "0.5", "ft", "0.5", 0.5, "4.5", {177, 133, 196}, {}, Found::None},
         // 0.75 m in hundredths of a foot was 0.752856 m.
         {"hundredths", "0.75", "ft", "0.75", 0.75, "3.9624", {3, 5, 7, 4, 6}},
         // To the cm, every seventh length to the mm: a step of 0.1 m.
         {"cm-mm", "0.3048", "cm-mm", "0.3048", 0.3048, "4", sixSteps},
+        // Hard driving typed to the cm, about 600 blows a metre: found as
+        // 0.1 m. Each length is shared by about six blows; those within
+        // half a cm below a line are typed at it and open its group (the
+        // last step's such blows a group at the line past the drive). Blow
+        // j of a metre of 596 (from 0) lies j / 596 m on, so 594 and 595
+        // (0.9966 m and on) move on; of 608, 605 to 607.
+        {"hard-cm", "1", "cm", "1", 1.0, "5", {596, 608}, {594, 607, 3}, Found::Estimate},
+        // Hard driving read down to the mm, counts near alike: told as
+        // quarters from the second blow (2, 150, 141, 138).
+        {"hard-mm-down", "0.25", "mm-down", "0.25", 0.25, "5", {150, 141, 140}, {}, Found::Estimate},
     };
     for (const auto& d : drives) {
         SCOPED_TRACE(std::string(d.name) + ", lengths " + d.typed);
@@ -122,20 +135,21 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
                                 d.step, "--counts", countList, "--typed", d.typed})
                       .exitCode,
                   0);
+        const std::vector<int>& grouped = d.grouped.empty() ? counts : d.grouped;
         // A step typed runs whole from the mark the drive was counted from.
         if (*d.increment != '\0') {
             const Grouped typed = DrivingOf({"driving", record, "--increment", d.increment});
-            EXPECT_EQ(typed.counts, counts) << "the step typed";
+            EXPECT_EQ(typed.counts, grouped) << "the step typed";
             EXPECT_FALSE(typed.estimated);
             EXPECT_NEAR(typed.start, QByteArray(d.from).toDouble(), 1e-4) << "the first group of the step typed";
         }
         if (d.found == Found::None)
             continue;
         const Grouped found = DrivingOf({"driving", record});
-        EXPECT_EQ(found.counts, counts) << "the step found";
+        EXPECT_EQ(found.counts, grouped) << "the step found";
         EXPECT_NEAR(found.increment, d.counted, 1e-4);
-        if (d.found == Found::Told) {
-            EXPECT_FALSE(found.estimated);
+        if (d.found != Found::Counts) {
+            EXPECT_EQ(found.estimated, d.found == Found::Estimate);
         }
     }
     // The printed report of the foot's drive groups its charts by the step
