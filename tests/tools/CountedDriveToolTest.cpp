@@ -110,15 +110,16 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
         {"hundredths", "0.75", "ft", "0.75", 0.75, "3.9624", {3, 5, 7, 4, 6}},
         // To the cm, every seventh length to the mm: a step of 0.1 m.
         {"cm-mm", "0.3048", "cm-mm", "0.3048", 0.3048, "4", sixSteps},
-        // Hard driving typed to the cm, about 600 blows a metre: found as
-        // 0.1 m. Each length is shared by about six blows; those within
-        // half a cm below a line are typed at it and open its group (the
-        // last step's such blows a group at the line past the drive). Blow
-        // j of a metre of 596 (from 0) lies j / 596 m on, so 594 and 595
-        // (0.9966 m and on) move on; of 608, 605 to 607.
+        // Hard driving typed to the cm, about 600 blows a metre: the metre
+        // found is an estimate. Each length is shared by about six blows;
+        // those within half a cm below a line are typed at it and open its
+        // group (the last step's such blows a group at the line past the
+        // drive). Blow j of a metre of 596 (from 0) lies j / 596 m on, so
+        // 594 and 595 (0.9966 m and on) move on; of 608, 605 to 607.
         {"hard-cm", "1", "cm", "1", 1.0, "5", {596, 608}, {594, 607, 3}, Found::Estimate},
-        // Hard driving read down to the mm, counts near alike: told as
-        // quarters from the second blow (2, 150, 141, 138).
+        // Hard driving read down to the mm, counts near alike: quarters
+        // from the first blow, said to be an estimate (from the second blow
+        // they would group 2, 150, 141, 138).
         {"hard-mm-down", "0.25", "mm-down", "0.25", 0.25, "5", {150, 141, 140}, {}, Found::Estimate},
     };
     for (const auto& d : drives) {
