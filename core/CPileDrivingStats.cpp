@@ -813,15 +813,36 @@ BentFit FitBentLine(const std::vector<Crossing>& crossings, double origin, doubl
 // takes (each line costs what three crossings' worth of misfit would). 0
 // where none fits the counts to a blow or so: the record begins inside a
 // step, or its lengths are typed off.
+//
+// Where the counts rise or fall steadily, a step a few 2.5 cm off the
+// engineer's bends the line where the rate bends to within a small part of
+// a blow, less than the typing hides (each crossing is known to a blow), so
+// which of the two fits closer is the typing's chance. A step that is only
+// a whole number of 2.5 cm gives way to the roundest step near it whose fit
+// lies within what the typing allows: engineers count over round steps.
 double StepWhereCountsBend(const std::vector<Crossing>& crossings, double origin, double least, double most)
 {
     // A fit that leaves more than this (in blows squared) has a line where
     // the blows' rate does not bend, or misses one where it does.
     constexpr double kLooseFit = 0.25;
     constexpr double kCostOfALine = 3.0;
+    // What typing leaves a crossing known to (a blow, evenly): a mean square
+    // of a twelfth, spread by 1/sqrt(180 n) over n crossings; a fit within
+    // two of those spreads of it misses no bend the typing would show.
+    constexpr double kTypingSquare = 1.0 / 12.0;
+    constexpr double kTypingSpread = 0.0745; // sqrt(1/180)
+    // Steps this near one found are checked for a rounder one (0.575 m
+    // beside 0.5 m; the next quarter or sixth lies further).
+    constexpr double kNearRound = 0.075;
     if (crossings.size() < 8 || !std::isfinite(origin))
         return 0.0;
     const auto n = static_cast<double>(crossings.size());
+    struct Tried {
+        double delta = 0.0;
+        double meanSquare = 0.0;
+        double score = 0.0;
+    };
+    std::vector<Tried> tried;
     double chosen = 0.0;
     double lowest = std::numeric_limits<double>::max();
     for (const double delta : RoundStepsBetween(least, most)) {
@@ -830,9 +851,26 @@ double StepWhereCountsBend(const std::vector<Crossing>& crossings, double origin
             continue;
         const double score = n * std::log(std::max(fit.meanSquare, 1e-6))
                              + kCostOfALine * static_cast<double>(fit.lines) * std::log(n);
+        tried.push_back({delta, fit.meanSquare, score});
         if (score < lowest - 1e-9) {
             lowest = score;
             chosen = delta;
+        }
+    }
+    if (!(chosen > 0.0) || Roundness(chosen) > Roundness(0.025))
+        return chosen;
+    const double allowed = kTypingSquare + 2.0 * kTypingSpread / std::sqrt(n);
+    int roundest = Roundness(chosen);
+    double best = lowest;
+    const double found = chosen;
+    for (const Tried& t : tried) {
+        if (std::abs(t.delta - found) > kNearRound + 1e-9 || !(t.meanSquare <= allowed))
+            continue;
+        const int round = Roundness(t.delta);
+        if (round > roundest || (round == roundest && round > Roundness(found) && t.score < best)) {
+            roundest = round;
+            best = t.score;
+            chosen = t.delta;
         }
     }
     return chosen;

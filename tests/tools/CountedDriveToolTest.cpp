@@ -117,6 +117,13 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
         // drive). Blow j of a metre of 596 (from 0) lies j / 596 m on, so
         // 594 and 595 (0.9966 m and on) move on; of 608, 605 to 607.
         {"hard-cm", "1", "cm", "1", 1.0, "5", {596, 608}, {594, 607, 3}, Found::Estimate},
+        // Counts rising steadily (587, 601, 613 a metre): a step 2.5 cm
+        // longer or shorter bends the blows' line where theirs bends to
+        // within less than the typing hides, and was found as 1.025 m; the
+        // metre counted over fits as well and is the step found. Of 587,
+        // blows 585 and 586 lie within half a cm of 6 m; of 601, 598 to
+        // 600 within half a cm of 7 m; of 613, 610 to 612 of 8 m.
+        {"hard-cm-rising", "1", "cm", "1", 1.0, "5", {587, 601, 613}, {585, 600, 613, 3}, Found::Estimate},
         // Hard driving read down to the mm, counts near alike: quarters
         // from the first blow, said to be an estimate (from the second blow
         // they would group 2, 150, 141, 138).
