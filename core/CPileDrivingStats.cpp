@@ -832,8 +832,11 @@ double StepWhereCountsBend(const std::vector<Crossing>& crossings, double origin
     constexpr double kTypingSquare = 1.0 / 12.0;
     constexpr double kTypingSpread = 0.0745; // sqrt(1/180)
     // Steps this near one found are checked for a rounder one (0.575 m
-    // beside 0.5 m; the next quarter or sixth lies further).
+    // beside 0.5 m; the next quarter or sixth lies further), and nearer
+    // than a fifth of it: an eighth of a metre is not taken for 0.1 m or
+    // 0.15 m, whose lines part from its own by a fifth of a step a step.
     constexpr double kNearRound = 0.075;
+    constexpr double kNearShare = 0.2;
     if (crossings.size() < 8 || !std::isfinite(origin))
         return 0.0;
     const auto n = static_cast<double>(crossings.size());
@@ -841,9 +844,11 @@ double StepWhereCountsBend(const std::vector<Crossing>& crossings, double origin
         double delta = 0.0;
         double meanSquare = 0.0;
         double score = 0.0;
+        std::size_t lines = 0;
     };
     std::vector<Tried> tried;
     double chosen = 0.0;
+    std::size_t foundLines = 0;
     double lowest = std::numeric_limits<double>::max();
     for (const double delta : RoundStepsBetween(least, most)) {
         const BentFit fit = FitBentLine(crossings, origin, delta);
@@ -851,10 +856,11 @@ double StepWhereCountsBend(const std::vector<Crossing>& crossings, double origin
             continue;
         const double score = n * std::log(std::max(fit.meanSquare, 1e-6))
                              + kCostOfALine * static_cast<double>(fit.lines) * std::log(n);
-        tried.push_back({delta, fit.meanSquare, score});
+        tried.push_back({delta, fit.meanSquare, score, fit.lines});
         if (score < lowest - 1e-9) {
             lowest = score;
             chosen = delta;
+            foundLines = fit.lines;
         }
     }
     if (!(chosen > 0.0) || Roundness(chosen) > Roundness(0.025))
@@ -864,7 +870,11 @@ double StepWhereCountsBend(const std::vector<Crossing>& crossings, double origin
     double best = lowest;
     const double found = chosen;
     for (const Tried& t : tried) {
-        if (std::abs(t.delta - found) > kNearRound + 1e-9 || !(t.meanSquare <= allowed))
+        // A step with more lines than the one found fits the typing's
+        // scatter by bending where the rate does not.
+        const double apart = std::abs(t.delta - found);
+        if (apart > kNearRound + 1e-9 || apart >= kNearShare * found - 1e-9 || !(t.meanSquare <= allowed)
+            || t.lines > foundLines)
             continue;
         const int round = Roundness(t.delta);
         if (round > roundest || (round == roundest && round > Roundness(found) && t.score < best)) {
