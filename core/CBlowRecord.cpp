@@ -281,15 +281,25 @@ void CBlowRecord::JudgeChannels()
             ch.SetRecordedNothing(false);
         return;
     }
+    // A reader that hands one stored curve to both channels of a pair (a
+    // .000's force, its velocity) gives one channel twice, not two that
+    // leave their levels together: a gauge's jump is no blow's fall for
+    // being read twice.
     std::vector<ChannelLook> looks;
-    for (const CStrainChannel& ch : m_Strain) {
-        if (ch.HasCurveToShow())
-            looks.push_back(ch.Look());
-    }
-    for (const CAccelChannel& ch : m_Accel) {
-        if (ch.HasCurveToShow())
-            looks.push_back(ch.Look());
-    }
+    const auto lookOnce = [&looks](const auto& channels) {
+        for (std::size_t k = 0; k < channels.size(); ++k) {
+            const std::span<const float> heard = channels[k].HeardSamples();
+            const bool again = std::any_of(channels.begin(), channels.begin() + static_cast<std::ptrdiff_t>(k),
+                                           [&heard](const auto& earlier) {
+                                               return earlier.HasCurveToShow()
+                                                      && std::ranges::equal(earlier.HeardSamples(), heard);
+                                           });
+            if (channels[k].HasCurveToShow() && !again)
+                looks.push_back(channels[k].Look());
+        }
+    };
+    lookOnce(m_Strain);
+    lookOnce(m_Accel);
     const RecordBlow blow = BlowOfRecord(looks);
     for (CStrainChannel& ch : m_Strain)
         ch.SetRecordedNothing(!MeasuredTheBlow(ch.HeardSamples(), ch.Look(), blow));

@@ -455,6 +455,208 @@ Stretch TailStretchOf(std::span<const float> samples, double noise)
     return StretchOf(TailOf(samples), noise, kHeldSamples - 1);
 }
 
+// The most samples an instrument's filter spreads a step over: a pulse's
+// rise or fall over more is its own.
+constexpr std::size_t kSpreadSamples = 16;
+
+// Whether the excursion from `departure` to the record's end is a jump to
+// one level spread over the few samples it passes on the way: from the
+// first sample within the noise of the level it holds at the end to the
+// last it stays there (a spike aside), reached within kSpreadSamples, and
+// every sample before lies between the rest and that level, moving one
+// way.
+
+bool SpreadJumpHolds(std::span<const float> samples, std::size_t departure, double zero, double noise)
+{
+    const std::span<const float> after = samples.subspan(departure);
+    const double level = MedianOf(TailOf(after));
+    const double near = kQuiet * noise;
+    std::size_t settled = 0;
+    while (settled < after.size() && std::fabs(static_cast<double>(after[settled]) - level) > near)
+        ++settled;
+    if (settled > kSpreadSamples || after.size() - settled < kRestSamples)
+        return false;
+    if (!StretchOf(after.subspan(settled), noise, kHeldSamples - 1).quiet)
+        return false;
+    const double low = std::min(zero, level) - near;
+    const double high = std::max(zero, level) + near;
+    const double direction = level > zero ? 1.0 : -1.0;
+    for (std::size_t i = 0; i < settled; ++i) {
+        const double x = static_cast<double>(after[i]);
+        if (x < low || x > high)
+            return false;
+        if (i > 0 && direction * (x - static_cast<double>(after[i - 1])) < -near)
+            return false;
+    }
+    return true;
+}
+
+// A soft blow in wide noise: no sample of it stands out, but its power
+// over its pulse does, where the rest of the record is quiet. The pulse is
+// looked for over windows of kPulseSamples up to a quarter of the record,
+// doubling, each square held to what a blow's own sample may be off (a
+// spike adds no more); the best is weighed against the power of the
+// samples around it, kStandsOut standard errors, and its ends are found
+// where the excess power summed from the start turns (down before the
+// pulse, up after it).
+constexpr std::size_t kSoftShare = 4;
+
+void FindSoftPulse(std::span<const float> samples, ChannelLook& look)
+{
+    const std::size_t n = samples.size();
+    if (n < 4 * kPulseSamples || !(look.noise > 0.0))
+        return;
+    const double cap = kStandsOut * kStandsOut * look.noise * look.noise;
+    const std::span<double> squares = ScratchOf(n);
+    const auto fill = [&](double zero) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const double d = static_cast<double>(samples[i]) - zero;
+            squares[i] = std::min(d * d, cap);
+        }
+    };
+    // Most of a record with a soft blow is rest: its median is the rest's
+    // level, where a few samples at its start tell it only roughly.
+    fill(MedianOf(samples));
+    // The best window, by how far its mean square stands above the whole
+    // record's (which holds the pulse too, so it stands no higher).
+    double total = 0.0;
+    double total2 = 0.0;
+    for (const double q : squares) {
+        total += q;
+        total2 += q * q;
+    }
+    const double mean = total / static_cast<double>(n);
+    const double spread = std::max(total2 / static_cast<double>(n) - mean * mean, 0.0);
+    if (!(spread > 0.0))
+        return;
+    std::size_t bestFrom = 0;
+    std::size_t bestLength = 0;
+    double bestScore = 0.0;
+    for (std::size_t length = kPulseSamples; length <= n / kSoftShare; length *= 2) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < length; ++i)
+            sum += squares[i];
+        for (std::size_t from = 0;; ++from) {
+            const double score = (sum / static_cast<double>(length) - mean) * std::sqrt(static_cast<double>(length));
+            if (score > bestScore) {
+                bestScore = score;
+                bestFrom = from;
+                bestLength = length;
+            }
+            if (from + length >= n)
+                break;
+            sum += squares[from + length] - squares[from];
+        }
+    }
+    if (bestLength == 0 || bestScore * bestScore < kStandsOut * kStandsOut * spread)
+        return;
+    // The rest: the record apart from the window and as many samples on
+    // either side. Where it stands still before the pulse (or, with few
+    // samples there, at the record's end), quiet about its own level, the
+    // channel rested; after the pulse a blow's own later motion may follow
+    // (a velocity's long lobe the other way), which only makes the rest's
+    // power the larger.
+    const std::size_t restFrom = bestFrom > bestLength ? bestFrom - bestLength : 0;
+    const std::size_t restTo = std::min(n, bestFrom + 2 * bestLength);
+    const std::span<const float> before = samples.first(restFrom);
+    const std::span<const float> after = samples.subspan(restTo);
+    if (before.size() + after.size() < kRestReliable)
+        return;
+    const std::span<const float> still = before.size() >= kRestReliable ? before : TailOf(samples);
+    if (!StretchOf(still, look.noise, kHeldSamples - 1).quiet)
+        return;
+    const std::span<double> values = ScratchOf(before.size() + after.size());
+    std::copy(before.begin(), before.end(), values.begin());
+    std::copy(after.begin(), after.end(), values.begin() + static_cast<std::ptrdiff_t>(before.size()));
+    const double zero = QuantileOf(values, 0.5);
+    fill(zero);
+    const auto inRest = [restFrom, restTo](std::size_t i) { return i < restFrom || i >= restTo; };
+    double restSum = 0.0;
+    double restSum2 = 0.0;
+    std::size_t restCount = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!inRest(i))
+            continue;
+        restSum += squares[i];
+        restSum2 += squares[i] * squares[i];
+        ++restCount;
+    }
+    const double restMean = restSum / static_cast<double>(restCount);
+    const double restSpread = std::max(restSum2 / static_cast<double>(restCount) - restMean * restMean,
+                                       look.step * look.step * look.step * look.step);
+    double windowSum = 0.0;
+    for (std::size_t i = bestFrom; i < bestFrom + bestLength; ++i)
+        windowSum += squares[i];
+    const double excess = windowSum / static_cast<double>(bestLength) - restMean;
+    if (!(excess > 0.0)
+        || excess * excess < kStandsOut * kStandsOut * restSpread
+                                 * (1.0 / static_cast<double>(bestLength) + 1.0 / static_cast<double>(restCount)))
+        return;
+    // Its ends: the excess power above a quarter of the window's (a pulse
+    // rises and falls through weaker samples than its middle), summed from
+    // the record's start, falls to its least where the pulse begins and
+    // climbs to its most where it ends.
+    const double drift = restMean + excess / 4.0;
+    double running = 0.0;
+    double least = 0.0;
+    double most = 0.0;
+    std::size_t from = 0;
+    const std::size_t windowEnd = bestFrom + bestLength;
+    for (std::size_t i = 0; i < windowEnd; ++i) {
+        running += squares[i] - drift;
+        if (running < least) {
+            least = running;
+            from = i + 1;
+        }
+    }
+    from = std::min(from, bestFrom);
+    running = 0.0;
+    std::size_t end = windowEnd;
+    for (std::size_t i = from; i < n; ++i) {
+        running += squares[i] - drift;
+        if (running > most) {
+            most = running;
+            end = i + 1;
+        }
+    }
+    end = std::max(end, windowEnd);
+    // A blow comes from rest and goes back to it within the record: a soft
+    // level held from the first samples or to the last is a jump.
+    if (from < kRestSamples || end + kRestReliable > n)
+        return;
+    // A blow moves the channel over many samples, each little beside its
+    // size; a burst of noise (or a cable's noise among zeros) changes from
+    // sample to sample by more than it stands off its level. Over the
+    // pulse, the power of its steps stands above the rest's by less than
+    // its own does.
+    const auto step2 = [&samples](std::size_t i) {
+        const double d = static_cast<double>(samples[i + 1]) - static_cast<double>(samples[i]);
+        return d * d;
+    };
+    double restSteps = 0.0;
+    std::size_t restPairs = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (inRest(i) && inRest(i + 1)) {
+            restSteps += step2(i);
+            ++restPairs;
+        }
+    }
+    double pulseSum = 0.0;
+    double pulseSteps = 0.0;
+    for (std::size_t i = from; i < end; ++i) {
+        pulseSum += squares[i];
+        if (i + 1 < end)
+            pulseSteps += step2(i);
+    }
+    const double pulseExcess = pulseSum / static_cast<double>(end - from) - restMean;
+    const double stepExcess = pulseSteps / static_cast<double>(std::max<std::size_t>(end - from - 1, 1))
+                              - (restPairs > 0 ? restSteps / static_cast<double>(restPairs) : 0.0);
+    if (!(pulseExcess > 0.0) || stepExcess >= pulseExcess)
+        return;
+    look.softFrom = static_cast<int>(from);
+    look.softEnd = static_cast<int>(end);
+}
+
 } // namespace
 
 namespace {
@@ -534,9 +736,17 @@ ChannelLook LookAt(std::span<const float> samples)
         look.holdsLevel = StretchOf(samples.subspan(onset, static_cast<std::size_t>(look.end) - onset), look.noise,
                                     kHeldSamples - 1)
                               .quiet;
+        // A jump an instrument's filter spreads over several samples passes
+        // between its two levels on its way, and only there: it never goes
+        // beyond the level it comes to, nor back. Held from where it comes
+        // to its level, it is that level.
+        if (!look.holdsLevel && departure > 0)
+            look.holdsLevel = SpreadJumpHolds(samples, departure, look.zero, look.noise);
     }
     if (look.holdsLevel)
         look.leftAt = departure > 0 ? look.departure : look.end;
+    if (look.strength < kStandsOut)
+        FindSoftPulse(samples, look);
     return look;
 }
 
@@ -593,6 +803,18 @@ RecordBlow BlowOfRecord(std::span<const ChannelLook> looks)
     if (blow.impact < 0 && blow.fall >= 0) {
         blow.impact = blow.fall;
         blow.end = blow.fall + static_cast<int>(kHeldSamples);
+    }
+    // A soft blow in wide noise: no channel stands out of its noise sample
+    // by sample, but a pulse does by its power.
+    if (blow.impact < 0) {
+        for (const ChannelLook& look : looks) {
+            if (look.softFrom < 0)
+                continue;
+            if (blow.impact < 0 || look.softFrom < blow.impact)
+                blow.impact = look.softFrom;
+            blow.end = std::max(blow.end, look.softEnd);
+            blow.soft = true;
+        }
     }
     return blow;
 }
@@ -722,6 +944,12 @@ bool MeasuredTheBlow(std::span<const float> samples, const ChannelLook& look, Re
         return SameFall(look.leftAt, blow.fall) || (blow.impact == 0 && look.leftAt < blow.end);
     if (SameFall(look.spike, blow.fall))
         return true;
+    // A soft blow, which no channel shows sample by sample: a channel
+    // measured it where its own pulse stands out of the rest of the record
+    // by its power while the blow lasts. (Weighed against the few samples
+    // before such an impact, noise stands out by chance.)
+    if (blow.soft)
+        return look.softFrom >= 0 && look.softFrom < blow.end && look.softEnd > blow.impact;
     const std::size_t n = samples.size();
     const std::size_t from = std::min(static_cast<std::size_t>(blow.impact), n);
     if (n - from < kHeldSamples)

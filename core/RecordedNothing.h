@@ -58,6 +58,12 @@ struct ChannelLook {
     // one sample furthest off the zero line, where that lies as far off as
     // a blow would: -1 for any other.
     int spike = -1;
+    // Where a channel none of whose excursions stands out of its noise has
+    // a pulse whose power does (a soft blow in wide noise), the rest of the
+    // record quiet: its first sample and the sample after its last; -1 for
+    // any other.
+    int softFrom = -1;
+    int softEnd = -1;
 };
 ChannelLook LookAt(std::span<const float> samples);
 
@@ -77,10 +83,15 @@ ChannelLook LookAt(std::span<const float> samples);
 // begins on its pulse, the blow began before the record (impact 0), and a
 // channel that leaves its level while it lasts is on that pulse's top. A
 // level one channel alone leaves is a jump wherever it lies: no blow.
+// Where no channel stands out of its noise and no fall is found, a soft
+// blow is where the first channel's pulse stands out by its power.
 struct RecordBlow {
     int impact = -1;
     int end = -1;
     int fall = -1;
+    // Found by the power of soft pulses alone: a channel measured it where
+    // its own pulse stands out so over the blow.
+    bool soft = false;
 };
 RecordBlow BlowOfRecord(std::span<const ChannelLook> looks);
 

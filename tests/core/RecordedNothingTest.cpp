@@ -616,3 +616,128 @@ TEST(RecordedNothingTest, AJumpToAHeldLevelIsNoBlowWhereverItLies)
         }
     }
 }
+
+namespace {
+
+// How clearly a soft blow's power over its own pulse stands above noise of
+// ±`noise` whole counts (each equally likely): its mean square over the
+// samples it lasts against the standard error of the noise's mean square
+// over as many. Worked from the blow as drawn, before any noise.
+double SoftBlowClearance(const std::vector<float>& blow, int noise)
+{
+    double power = 0.0;
+    int width = 0;
+    for (const float x : blow) {
+        if (x != 0.0f) {
+            power += static_cast<double>(x) * static_cast<double>(x);
+            ++width;
+        }
+    }
+    if (noise == 0)
+        return std::numeric_limits<double>::infinity();
+    // Of a count drawn evenly from -a..a: E[x²] and E[x⁴].
+    double m2 = 0.0;
+    double m4 = 0.0;
+    for (int k = -noise; k <= noise; ++k) {
+        m2 += static_cast<double>(k) * k;
+        m4 += static_cast<double>(k) * k * k * k;
+    }
+    m2 /= 2 * noise + 1;
+    m4 /= 2 * noise + 1;
+    return power / width / std::sqrt((m4 - m2 * m2) / width);
+}
+
+} // namespace
+
+// A soft blow on every channel, none of which stands out of its noise
+// sample by sample (a .000 of ±10 counts whose force and velocity reach 30
+// to 45 counts was called dead on both, and 57 of 72 noisy draws of 15 to
+// 50 counts with it): its power over its own pulse finds the blow. Peaks of
+// 15 to 50 counts over 60 samples, in noise of none to ±30 counts, struck
+// 20 or 150 samples into the record, on draws of noise not used elsewhere:
+// every channel whose pulse stands 16 standard errors of the noise's power
+// clear is live (those between are left to chance, either verdict true),
+// a channel of the noise alone beside them dead, and a record of noise
+// alone, or of a cable's noise that stops, is no blow.
+TEST(RecordedNothingTest, ASoftBlowOnEveryChannelIsLiveByItsPower)
+{
+    std::uint32_t seed = 77003;
+    int clear = 0;
+    for (const int impact : {20, 150}) {
+        for (const float peak : {15.0f, 22.0f, 30.0f, 40.0f, 50.0f}) {
+            const std::vector<float> blow = Blow(peak, impact, 60);
+            const std::vector<float> slower = Blow(0.8f * peak, impact, 60);
+            for (const int counts : {0, 3, 10, 20, 30}) {
+                const bool live = SoftBlowClearance(blow, counts) >= 16.0;
+                const bool velocityLive = SoftBlowClearance(slower, counts) >= 16.0;
+                for (int draw = 0; draw < 4; ++draw) {
+                    SCOPED_TRACE(std::to_string(peak) + " counts at the peak struck at sample "
+                                 + std::to_string(impact) + ", noise ±" + std::to_string(counts) + ", draw "
+                                 + std::to_string(draw));
+                    channelshapes::Noise noise(++seed * 2654435761u);
+                    std::vector<float> force(kN);
+                    std::vector<float> velocity(kN);
+                    std::vector<float> alone(kN);
+                    for (int i = 0; i < kN; ++i) {
+                        const auto k = static_cast<std::size_t>(i);
+                        force[k] = std::round(blow[k]) + static_cast<float>(noise.Next(-counts, counts, false));
+                        velocity[k] = std::round(slower[k]) + static_cast<float>(noise.Next(-counts, counts, false));
+                        alone[k] = static_cast<float>(noise.Next(-counts, counts, false));
+                    }
+                    const std::span<const float> record[] = {force, velocity, alone};
+                    const std::vector<bool> measured = MeasuredChannels(record);
+                    if (live) {
+                        ++clear;
+                        EXPECT_TRUE(measured[0]);
+                        EXPECT_FALSE(RecordedNothing(force));
+                    }
+                    if (velocityLive) {
+                        EXPECT_TRUE(measured[1]);
+                    }
+                    EXPECT_FALSE(measured[2]);
+                    const std::span<const float> noiseAlone[] = {alone, alone};
+                    EXPECT_EQ(MeasuredChannels(noiseAlone), (std::vector<bool>{false, false}));
+                    // A cable that carried the noise and was cut.
+                    std::vector<float> cut = alone;
+                    std::fill(cut.begin() + impact + 30, cut.end(), 0.0f);
+                    EXPECT_TRUE(RecordedNothing(cut));
+                }
+            }
+        }
+    }
+    // The table holds the clear soft blows of the kind.
+    EXPECT_GT(clear, 100);
+}
+
+// A step to a held level is no blow however many samples an instrument's
+// filter spreads it over: a force that steps to its level at 30 ms over 1
+// to 10 samples (evenly, or as a filter's smooth S) and holds it, beside a
+// velocity struck at 5 ms, was live with FMX 1,507 kN from 4 samples on.
+// In every recording, as the force or as the velocity, beside the live
+// partner and alone, it is nothing; the partner stays live.
+TEST(RecordedNothingTest, AStepSpreadOverSamplesIsNoBlow)
+{
+    std::uint32_t seed = 81001;
+    for (const Recording& recording : kRecordings) {
+        const float level = recording.counts ? 1500.0f : 1.1e-3f;
+        for (int spread = 1; spread <= 10; ++spread) {
+            for (const bool smooth : {false, true}) {
+                std::vector<float> step(kN, 0.0f);
+                for (int i = 600; i < kN; ++i) {
+                    const float share = std::min(1.0f, static_cast<float>(i - 600 + 1) / static_cast<float>(spread));
+                    step[static_cast<std::size_t>(i)] =
+                        level * (smooth ? 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * share) : share);
+                }
+                SCOPED_TRACE(std::string(recording.name) + ", a step spread over " + std::to_string(spread)
+                             + (smooth ? " samples as a smooth S" : " samples evenly"));
+                const std::vector<float> jump = RecordedAs(step, recording, ++seed);
+                const std::vector<float> live = RecordedAs(Blow(level, 100, 80), recording, ++seed);
+                const std::span<const float> asForce[] = {jump, live};
+                EXPECT_EQ(MeasuredChannels(asForce), (std::vector<bool>{false, true}));
+                const std::span<const float> asVelocity[] = {live, jump};
+                EXPECT_EQ(MeasuredChannels(asVelocity), (std::vector<bool>{true, false}));
+                EXPECT_TRUE(RecordedNothing(jump));
+            }
+        }
+    }
+}

@@ -34,6 +34,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -170,7 +171,7 @@ protected:
         choice.SetFileName(folder / (name + "." + ext), appSettings().m_nSensorMode);
         choice.ChooseFirstChannels(frame.GetBlowRecord());
         sink.clear();
-        EXPECT_TRUE(frame.OnSaveAs(choice)) << choice.GetTargetPath();
+        EXPECT_TRUE(frame.OnSaveAs(choice)) << choice.GetTargetPath() << "\n" << ListBeforeSaving();
         // X01 records are written for other analysers; the program does
         // not open them.
         if (DataFileType::GetPathType(choice.GetTargetPath()) == DataFileType::X01)
@@ -268,11 +269,11 @@ TEST_F(ChannelJudgementTableTest, AChannelCountsOnlyWhereItMeasuredTheBlowInEver
 
 namespace {
 
-// The force block of a .000 record (the 1,024 counts after "FOR:")
+// A block of a .000 record (the 1,024 counts after "VEL:" or "FOR:")
 // replaced by the counts given.
-std::string WithForceCounts(const std::string& text, const std::vector<int>& counts)
+std::string WithBlockCounts(const std::string& text, const char* tag, const std::vector<int>& counts)
 {
-    const std::size_t marker = text.find("FOR:");
+    const std::size_t marker = text.find(tag);
     EXPECT_NE(marker, std::string::npos);
     const std::size_t from = text.find('\n', marker) + 1;
     std::string block;
@@ -287,6 +288,11 @@ std::string WithForceCounts(const std::string& text, const std::vector<int>& cou
     for (int line = 0; line < 64; ++line)
         to = text.find('\n', to) + 1;
     return text.substr(0, from) + block + text.substr(to);
+}
+
+std::string WithForceCounts(const std::string& text, const std::vector<int>& counts)
+{
+    return WithBlockCounts(text, "FOR:", counts);
 }
 
 } // namespace
@@ -376,5 +382,141 @@ TEST_F(ChannelJudgementTableTest, ASoftForceOfANumberedFileIsWeighedOverItsOwnPu
             EXPECT_EQ(frame->GetBlowRecord().GetStrainChannel(0)->IsMeasured(), live);
             EXPECT_TRUE(frame->GetBlowRecord().GetAccelChannel(0)->IsMeasured());
         }
+    }
+}
+
+namespace {
+
+// The counts of a .000 record's block (after "VEL:" or "FOR:").
+std::vector<int> BlockCounts(const std::string& text, const char* tag)
+{
+    const std::size_t marker = text.find(tag);
+    EXPECT_NE(marker, std::string::npos);
+    std::istringstream block(text.substr(text.find('\n', marker) + 1));
+    std::vector<int> counts(1024);
+    for (int& c : counts)
+        block >> c;
+    return counts;
+}
+
+// How clearly a pulse's power over the samples it lasts stands above
+// noise of ±`noise` whole counts drawn evenly: its mean square against the
+// standard error of the noise's mean square over as many samples.
+double Clearance(const std::vector<int>& pulse, int noise)
+{
+    double power = 0.0;
+    int width = 0;
+    for (const int c : pulse) {
+        if (c != 0) {
+            power += static_cast<double>(c) * c;
+            ++width;
+        }
+    }
+    double m2 = 0.0;
+    double m4 = 0.0;
+    for (int k = -noise; k <= noise; ++k) {
+        m2 += static_cast<double>(k) * k;
+        m4 += static_cast<double>(k) * k * k * k;
+    }
+    m2 /= 2 * noise + 1;
+    m4 /= 2 * noise + 1;
+    return power / width / std::sqrt((m4 - m2 * m2) / width);
+}
+
+} // namespace
+
+// A .000 whose force and velocity are both soft, 15 to 50 counts at their
+// peaks in noise of ±10 or ±30 counts, 20 samples of rest before the
+// impact (P07-20's blow, scaled down and begun later): no channel stands
+// out of its noise sample by sample, and both were "recorded nothing" (57
+// of 72 such noisy draws). Each channel whose pulse stands 16 standard
+// errors of the noise's power clear is live, on draws of noise not used
+// elsewhere, and the blow gives CASE values; noise alone in the force
+// beside a live velocity stays dead. A force that steps at 30 ms to 1,500
+// kN and holds it, its step spread over 1 to 10 samples by the
+// instrument's filter, beside the live velocity (a loose gauge), or a
+// velocity that does so beside the live force, is no blow: "recorded
+// nothing", where over 4 samples and more it was live with FMX 1,507 kN.
+TEST_F(ChannelJudgementTableTest, ASoftBlowIsLiveAndASpreadStepIsNotInANumberedFile)
+{
+    const Bytes source = ReadBytes(Sample("P07-20.000"));
+    const std::string text(source.begin(), source.end());
+    const std::vector<int> force = BlockCounts(text, "FOR:");
+    const std::vector<int> velocity = BlockCounts(text, "VEL:");
+    const int forcePeak = *std::max_element(force.begin(), force.end());
+    const int velocityPeak = *std::max_element(velocity.begin(), velocity.end());
+    const auto rise = std::find_if(force.begin(), force.end(), [](int c) { return c != 0; }) - force.begin();
+    ASSERT_GT(rise, 20);
+    // Scaled to `peak` counts and begun 20 samples before the rise.
+    const auto soft = [rise](const std::vector<int>& x, int top, int peak) {
+        std::vector<int> y(x.size(), 0);
+        for (std::size_t i = 0; i + static_cast<std::size_t>(rise - 20) < x.size(); ++i)
+            y[i] = static_cast<int>(std::lround(static_cast<double>(peak) * x[i + static_cast<std::size_t>(rise - 20)]
+                                                / top));
+        return y;
+    };
+    const auto open = [&](const std::vector<int>& f, const std::vector<int>& v, const std::string& name) {
+        const std::string changed = WithBlockCounts(WithBlockCounts(text, "FOR:", f), "VEL:", v);
+        const std::string path = folder / (name + ".000");
+        WriteBytes(path, Bytes(changed.begin(), changed.end()));
+        return Open(path);
+    };
+    std::uint32_t seed = 60013;
+    int clear = 0;
+    for (const int peak : {15, 25, 35, 50}) {
+        const std::vector<int> f = soft(force, forcePeak, peak);
+        const std::vector<int> v = soft(velocity, velocityPeak, peak);
+        for (const int counts : {10, 30}) {
+            const bool forceLive = Clearance(f, counts) >= 16.0;
+            const bool velocityLive = Clearance(v, counts) >= 16.0;
+            for (int draw = 0; draw < 3; ++draw) {
+                SCOPED_TRACE(std::to_string(peak) + " counts at the peaks in ±" + std::to_string(counts)
+                             + " counts, draw " + std::to_string(draw));
+                channelshapes::Noise noise(++seed * 40503u);
+                std::vector<int> nf = f;
+                std::vector<int> nv = v;
+                std::vector<int> alone(f.size());
+                for (std::size_t i = 0; i < f.size(); ++i) {
+                    nf[i] += noise.Next(-counts, counts, false);
+                    nv[i] += noise.Next(-counts, counts, false);
+                    alone[i] = noise.Next(-counts, counts, false);
+                }
+                const auto frame = open(nf, nv, "soft");
+                const CBlowRecord& rec = frame->GetBlowRecord();
+                if (forceLive) {
+                    ++clear;
+                    EXPECT_TRUE(rec.GetStrainChannel(0)->IsMeasured());
+                }
+                if (velocityLive) {
+                    EXPECT_TRUE(rec.GetAccelChannel(0)->IsMeasured());
+                }
+                if (forceLive && velocityLive) {
+                    const std::optional<ResultSummary> s =
+                        ComputeResultSummary(*frame, FrameState::ModeOriginalWaves, [](float kN) { return kN; });
+                    ASSERT_TRUE(s.has_value());
+                    EXPECT_NE(s->fmx, "") << s->description;
+                    EXPECT_EQ(s->channelsNote, "");
+                }
+                const auto noisy = open(alone, nv, "alone");
+                EXPECT_TRUE(noisy->GetBlowRecord().GetStrainChannel(0)->RecordedNothing());
+            }
+        }
+    }
+    EXPECT_GT(clear, 10);
+
+    // 30 ms at P07-20's 50 µs.
+    constexpr std::size_t kStepAt = 600;
+    for (int spread = 1; spread <= 10; ++spread) {
+        SCOPED_TRACE("a step spread over " + std::to_string(spread) + " samples");
+        std::vector<int> step(force.size(), 0);
+        for (std::size_t i = kStepAt; i < step.size(); ++i)
+            step[i] = static_cast<int>(std::lround(
+                forcePeak * std::min(1.0, static_cast<double>(i - kStepAt + 1) / static_cast<double>(spread))));
+        const auto loose = open(step, velocity, "loose-gauge");
+        EXPECT_TRUE(loose->GetBlowRecord().GetStrainChannel(0)->RecordedNothing());
+        EXPECT_TRUE(loose->GetBlowRecord().GetAccelChannel(0)->IsMeasured());
+        const auto looseVelocity = open(force, step, "loose-accelerometer");
+        EXPECT_TRUE(looseVelocity->GetBlowRecord().GetAccelChannel(0)->RecordedNothing());
+        EXPECT_TRUE(looseVelocity->GetBlowRecord().GetStrainChannel(0)->IsMeasured());
     }
 }

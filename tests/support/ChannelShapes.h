@@ -120,6 +120,31 @@ inline const std::vector<Shape>& Shapes()
                         + static_cast<float>(noise.Next(2, 5, true)) * b.count;
              return x;
          }},
+        // An instrument's anti-alias filter spreads any step over several
+        // samples: a level reached so is still one level left once.
+        {"one level from 40 samples after the impact on, reached over 4 samples (a loose gauge, its step filtered)",
+         false,
+         [](const Blow& b) {
+             std::vector<float> x(b.live.size(), 0.0f);
+             const float level = 0.3f * PeakOf(b.live);
+             const auto at = static_cast<std::size_t>(b.impact + 40);
+             for (std::size_t i = at; i < x.size(); ++i)
+                 x[i] = level * std::min(1.0f, static_cast<float>(i - at + 1) / 4.0f);
+             return x;
+         }},
+        {"one level from half-way through on, reached over 10 samples, in noise of 2 to 5 counts", false,
+         [](const Blow& b) {
+             Noise noise(53);
+             std::vector<float> x(b.live.size());
+             const float level = 0.3f * PeakOf(b.live);
+             const std::size_t at = x.size() / 2;
+             for (std::size_t i = 0; i < x.size(); ++i) {
+                 const float share = i < at ? 0.0f : std::min(1.0f, static_cast<float>(i - at + 1) / 10.0f);
+                 x[i] = std::round(level * share / b.count) * b.count
+                        + static_cast<float>(noise.Next(2, 5, true)) * b.count;
+             }
+             return x;
+         }},
         {"bending: a tenth of its partner, with the blow's shape", true,
          [](const Blow& b) {
              Noise noise(41);
