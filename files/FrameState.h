@@ -736,6 +736,26 @@ public:
     // that measured it. Empty when the copy reads as the record; an X01
     // file, which the program does not open, is not read back.
     std::vector<std::string> CopyChannelLines(const SaveAsChoice& choice);
+    // What a copy written by write (the save's own writer, aimed at a
+    // scratch file) makes of where the record begins, read back as the
+    // analysis reads it: refusal, why the copy is no copy of the record
+    // where it would give a value the record, begun inside its blow, cannot
+    // give (an energy, a set, a BETA and its class, a force), as the reason
+    // of a message; loss, the line of the list Save As shows before writing
+    // where the copy reopens as begun inside and lacks values the record
+    // gives. Both empty where the copy gives the record's values and none,
+    // or it is not read back (an X01 file, which the program does not open).
+    struct CopyBeginning {
+        std::string refusal;
+        std::string loss;
+    };
+    CopyBeginning CopyBeginningOf(const SaveAsChoice& choice,
+                                  const std::function<bool(const std::string&)>& write) const;
+    // The copy write makes, written to a scratch file of the extension and
+    // opened by its reader with the program's settings kept; the file type
+    // the reader set in fileType. Null where it was not written or opened.
+    std::unique_ptr<FrameState> ReadBackCopy(const std::function<bool(const std::string&)>& write,
+                                             const std::string& extension, int* fileType) const;
     // Writes the current blow in the choice's format, with its channels, to
     // path: the writer of the format, which reports its own failure.
     bool WriteSaveAsFormat(const SaveAsChoice& choice, const std::string& path);

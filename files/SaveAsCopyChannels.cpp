@@ -332,23 +332,10 @@ std::vector<std::string> FrameState::CopyChannelLines(const SaveAsChoice& choice
         X01Lines(lines, *this, choice);
         return lines;
     }
-    if (!EnsureTempFolder())
-        return lines;
-    const std::string path =
-        GetTempFolder() + "/save-as-channels-" + std::to_string(::getpid()) + ScratchExtension(choice);
-
-    // The scratch copy says nothing of itself, and its reader's settings
-    // are not the program's.
-    const FirstMessageSink quiet(FirstMessageSink::Scope::Thread);
-    const AppSettings settings = appSettings();
-    // Large fixed arrays: kept off the stack.
-    const auto read = std::make_unique<FrameState>();
-    bool opened = false;
-    if (WriteSaveAsFormat(choice, path))
-        opened = read->OpenFileByType(path, DataFileType::GetPathType(path));
-    std::remove(path.c_str());
-    appSettings() = settings;
-    if (!opened)
+    const std::unique_ptr<FrameState> read = ReadBackCopy(
+        [this, &choice](const std::string& path) { return WriteSaveAsFormat(choice, path); }, ScratchExtension(choice),
+        nullptr);
+    if (!read)
         return lines;
 
     // One channel written as both of a pair, where the blow has no other

@@ -842,12 +842,28 @@ bool FrameState::WriteBlowFile(const SaveAsChoice& choice, const std::function<s
         ShowRefusal(path, refused, englishCaption, chineseCaption);
         return false;
     }
+    // A copy keeps what its record holds: one that would reopen with values
+    // the record, begun inside its blow, cannot give is no copy of it, and
+    // one that reopens with fewer says which before it is written.
+    const CopyBeginning begun = CopyBeginningOf(choice, write);
+    if (!begun.refusal.empty()) {
+        ShowMessage(English() ? "Cannot save " + ShownPathText(path) + ": " + begun.refusal + ". Nothing was written."
+                              : "无法保存 " + ShownPathText(path) + "：" + begun.refusal + "。未写入任何内容。",
+                    caption, MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+        return false;
+    }
+    const auto listed = [&losses, &begun] {
+        std::vector<std::string> lines = losses();
+        if (!begun.loss.empty())
+            lines.push_back(begun.loss);
+        return lines;
+    };
     // The record open reads its blows from its file: a file of one blow
     // never replaces a file of more unasked, nor that one at all.
     const BlowsHeld held = AskOfBlowsHeld(path, caption);
     if (held == BlowsHeld::Kept)
         return false;
-    if (!ConfirmLosses(losses(), path, englishCaption, chineseCaption))
+    if (!ConfirmLosses(listed(), path, englishCaption, chineseCaption))
         return false;
     struct stat existing {};
     if (held == BlowsHeld::None && path != choice.m_strAskedPath && ::stat(path.c_str(), &existing) == 0) {

@@ -17,8 +17,10 @@
 #include "DriftNotice.h"
 #include "FileBytes.h"
 #include "JoinedW01.h"
+#include "MessageSink.h"
 #include "OpenFixture.h"
 #include "ResultSummary.h"
+#include "SaveAsChoice.h"
 #include "TestPaths.h"
 #include "VmdxSampleLayout.h"
 
@@ -911,4 +913,187 @@ TEST_F(BlowAnywhereInRecordTest, ANumberedFileKeepsTheVelocityItStores)
         for (std::size_t i = 0; i < row.velocity.size(); ++i)
             ASSERT_NEAR(saved[i], row.velocity[i], 1) << i;
     }
+}
+
+namespace {
+
+// Every value a record begun inside its blow may lack, as Result Info
+// shows it.
+constexpr Shown kBegunShown[] = {{"VMX", &ResultSummary::vmx}, {"RSP", &ResultSummary::rsp},
+                                 {"RMX", &ResultSummary::rmx}, {"RSU", &ResultSummary::rsu},
+                                 {"TSX", &ResultSummary::tsx}, {"EMX", &ResultSummary::emx},
+                                 {"DMX", &ResultSummary::dmx}, {"DFN", &ResultSummary::dfn},
+                                 {"BTA", &ResultSummary::bta}, {"FMX", &ResultSummary::fmx},
+                                 {"CSX", &ResultSummary::csx}};
+
+// A value none: the dash of a value the record cannot give, or nothing at
+// all where the blow has no CASE value.
+bool NoneShown(const std::string& shown)
+{
+    return shown.empty() || shown == kNoValueDash;
+}
+
+// The tolerance of a copy's value against the record's: the counts each
+// format stores its samples in move no value by more.
+double CopyTolerance(const char* name, double record)
+{
+    if (std::string(name) == "DFN" || std::string(name) == "DMX")
+        return 0.2;
+    if (std::string(name) == "BTA")
+        return 0.02;
+    return 0.01 * std::fabs(record) + 0.005;
+}
+
+} // namespace
+
+// A copy keeps what its record holds. The formats that sum an
+// accelerometer's velocity keep no mark of where their record began, and
+// their writers store a velocity kept at the first sample as that sample's
+// acceleration, which their readers take for a rise from rest within it:
+// P07-20.000 begun at its peak, which gives no value, reopened from its QTV
+// copy with BETA 0.66 and a defective class; begun 20 % into its rise it
+// gives no DFN, and its QTV copy gave 2.327 mm. Begun 20, 45, 50 and 80 %
+// into the rise, at the peak, and held on a flat top for 70 % of the
+// record, saved by Save As as QTV, VMD, VMD3, W01 and .000 (the window's
+// command, through the list it shows): every copy either reopens with each
+// value the record gives (within the counts it is stored in), none where
+// the record has none, and none elsewhere only where the list shown
+// before writing said so; or the save is refused with why, and the file
+// already at the target stays as it was. A copy of the record begun before
+// its blow is written and reopens with its values.
+TEST_F(BlowAnywhereInRecordTest, ACopyKeepsWhereItsRecordBegan)
+{
+    const NumberedText numbered = ReadNumbered(ReadBytes(Sample("P07-20.000")));
+    const std::vector<int> velocity = BlockOf(numbered, numbered.velocityRow);
+    const std::vector<int> force = BlockOf(numbered, numbered.forceRow);
+    const Pulse counted(force);
+    ASSERT_GT(counted.top, counted.rise + 10);
+
+    struct Row {
+        std::string name;
+        std::vector<int> velocity;
+        std::vector<int> force;
+        bool inside;
+    };
+    std::vector<Row> rows;
+    rows.push_back({"begun 20 samples before its rise", LaterBy(velocity, counted.rise - 20),
+                    LaterBy(force, counted.rise - 20), false});
+    for (const int percent : {20, 45, 50, 80}) {
+        const int first = counted.rise + (counted.top - counted.rise) * percent / 100;
+        rows.push_back({"begun " + std::to_string(percent) + " % into its rise", LaterBy(velocity, first),
+                        LaterBy(force, first), true});
+    }
+    rows.push_back({"begun at its peak", LaterBy(velocity, counted.top), LaterBy(force, counted.top), true});
+    // Its force and velocity held at their tops for 70 % of the record, then
+    // the blow's fall.
+    const auto flatTop = [&](const std::vector<int>& x) {
+        const std::size_t held = x.size() * 7 / 10;
+        std::vector<int> y(x.size());
+        for (std::size_t i = 0; i < y.size(); ++i)
+            y[i] = x[i < held ? static_cast<std::size_t>(counted.top)
+                              : std::min(x.size() - 1, static_cast<std::size_t>(counted.top) + i - held)];
+        return y;
+    };
+    rows.push_back({"held on its flat top for 70 % of the record", flatTop(velocity), flatTop(force), true});
+
+    RecordingMessageSink sink;
+    constexpr const char* kFormats[] = {"QTV", "VMD", "VMD3", "W01", "000"};
+    const std::string untouched = "the file that was there";
+    int refused = 0;
+    int kept = 0;
+    const auto walkCopies = [&](FrameState& frame, const std::string& name, bool inside) {
+        const ResultSummary record = SummaryOf(frame);
+        // The table walks records begun inside their blow that give some
+        // values, and those that give none.
+        if (inside) {
+            EXPECT_NE(record.description + record.begunNote, "") << name;
+        }
+        for (const char* format : kFormats) {
+            SCOPED_TRACE(std::string(format) + " copy of " + name + ": " + record.description + record.begunNote);
+            const std::string target = folder / ("copy-" + std::to_string(++written) + "." + format);
+            WriteBytes(target, Bytes(untouched.begin(), untouched.end()));
+            SaveAsChoice choice;
+            choice.SetFileName(target, appSettings().m_nSensorMode);
+            choice.ChooseFirstChannels(frame.GetBlowRecord());
+            sink.clear();
+            const bool saved = frame.OnSaveAs(choice);
+            std::string said;
+            for (const RecordingMessageSink::Message& m : sink.messages())
+                said += m.text + "\n";
+            if (!saved) {
+                ++refused;
+                EXPECT_TRUE(inside);
+                EXPECT_NE(said.find("Nothing was written"), std::string::npos) << said;
+                EXPECT_NE(said.find("the record begins inside its blow"), std::string::npos) << said;
+                const Bytes there = ReadBytes(target);
+                EXPECT_EQ(std::string(there.begin(), there.end()), untouched);
+                continue;
+            }
+            ++kept;
+            // The copy opened beside the record takes the program's file
+            // type with it; the record keeps its own.
+            const AppSettings settings = appSettings();
+            auto copy = std::make_unique<FrameState>();
+            ASSERT_TRUE(copy->OpenDataFile(target));
+            const ResultSummary s = SummaryOf(*copy);
+            appSettings() = settings;
+            SCOPED_TRACE("the copy: " + s.description + s.begunNote + "\nthe list before writing: " + said);
+            for (const Shown& v : kBegunShown) {
+                const std::string& mine = record.*v.field;
+                const std::string& theirs = s.*v.field;
+                if (NoneShown(mine)) {
+                    EXPECT_TRUE(NoneShown(theirs)) << v.name << " " << theirs << " from a record that has none";
+                    continue;
+                }
+                if (NoneShown(theirs)) {
+                    EXPECT_NE(said.find(v.name), std::string::npos) << v.name << " none unsaid";
+                    continue;
+                }
+                // A format without Jc reopens the capacities with its own,
+                // which the list names.
+                const bool byJc = std::string(v.name) == "RSP" || std::string(v.name) == "RMX"
+                                  || std::string(v.name) == "RSU";
+                if (byJc && said.find("Jc (") != std::string::npos)
+                    continue;
+                EXPECT_NEAR(Number(theirs), Number(mine), CopyTolerance(v.name, Number(mine)))
+                    << v.name << ": " << theirs << " against " << mine;
+            }
+            if (record.classItem < 0) {
+                EXPECT_EQ(s.classItem, -1);
+            }
+            if (!inside) {
+                EXPECT_NE(s.vmx, "");
+            }
+        }
+    };
+    for (const Row& row : rows) {
+        NumberedText text = numbered;
+        SetBlock(text, text.velocityRow, row.velocity);
+        SetBlock(text, text.forceRow, row.force);
+        const std::string source = folder / ("record-" + std::to_string(++written) + ".000");
+        WriteBytes(source, BytesOf(text));
+        auto frame = std::make_unique<FrameState>();
+        ASSERT_TRUE(frame->OpenDataFile(source)) << row.name;
+        walkCopies(*frame, "the .000 " + row.name, row.inside);
+    }
+    // An accelerometer's record begun inside its blow lacks the pile's
+    // speed at its first sample; a .000 copy would store the velocity as
+    // the pile's.
+    const Bytes qtv = ReadBytes(Sample("P07-20.QTV"));
+    const QtvChannels stored = QtvStored(qtv);
+    const Pulse pulse(stored[kQtvE1]);
+    for (const int percent : {0, 30, 50}) {
+        const int first = percent == 0 ? pulse.rise - 20 : pulse.rise + (pulse.top - pulse.rise) * percent / 100;
+        QtvChannels later;
+        for (std::size_t k = 0; k < kQtvChannels; ++k)
+            later[k] = LaterBy(stored[k], first);
+        const std::string source = folder / ("record-" + std::to_string(++written) + ".QTV");
+        WriteBytes(source, QtvWith(qtv, later));
+        auto frame = std::make_unique<FrameState>();
+        ASSERT_TRUE(frame->OpenDataFile(source));
+        walkCopies(*frame, "the QTV begun " + std::to_string(percent) + " % into its rise", percent > 0);
+    }
+    // Both ends of the door are walked.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(kept, 0);
 }

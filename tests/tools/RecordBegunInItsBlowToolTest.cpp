@@ -235,7 +235,11 @@ std::string CaseMember(const std::string& json, const std::string& key)
 // rise (a stored velocity: VMX, FMX and the capacities stand, the energy,
 // motion and rise summed from the start are none). `open` prints null with
 // the note; the driving table, whose columns average the blows, and the
-// integrity report, whose BETA is none, leave the blow out saying why.
+// integrity report, whose BETA is none, leave the blow out saying why;
+// `save-as` refuses a copy whose reader would give what the record cannot
+// (the QTV's as a .000, which stores the velocity as the pile's; the
+// numbered file's as a QTV, which takes its first velocity for a rise from
+// rest within one sample), and writes nothing.
 TEST(RecordBegunInItsBlowToolTest, EveryCommandShowsTheSameNone)
 {
     QTemporaryDir folder;
@@ -315,16 +319,20 @@ TEST(RecordBegunInItsBlowToolTest, EveryCommandShowsTheSameNone)
         std::string path;
         std::vector<const char*> none;
         std::vector<const char*> given;
+        // A copy in the other format would give values the record cannot.
+        const char* copy;
     };
     const Row rows[] = {
         {"the QTV begun 30 % into its rise",
          qtvPath,
          {"VMX", "VMN", "RSP", "RMX", "RSU", "RAU", "TSX", "EMX", "DMX", "DFN", "AMX", "BETA", "class"},
-         {"FMX", "CSX"}},
+         {"FMX", "CSX"},
+         "copy.000"},
         {"the numbered text file begun a third up its rise",
          numberedPath,
          {"EMX", "EFN", "DMX", "DFN", "AMX", "BETA", "class"},
-         {"VMX", "VMN", "RSP", "RMX", "RSU", "TSX", "FMX", "CSX"}},
+         {"VMX", "VMN", "RSP", "RMX", "RSU", "TSX", "FMX", "CSX"},
+         "copy.QTV"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -353,5 +361,15 @@ TEST(RecordBegunInItsBlowToolTest, EveryCommandShowsTheSameNone)
         EXPECT_EQ(integrity.exitCode, 1);
         EXPECT_NE(integrity.err.find("The record begins inside its blow"), std::string::npos) << integrity.err;
         EXPECT_FALSE(QFileInfo::exists(page));
+
+        // Its copy, whose reader would take it for a blow risen from rest,
+        // is refused before anything is written.
+        const QString copy = folder.filePath(QString::fromLatin1(row.copy));
+        const ToolRun saveAs = RunQueryTool({QStringLiteral("save-as"), path, QStringLiteral("--out"), copy,
+                                             QStringLiteral("--lang"), QStringLiteral("en")});
+        EXPECT_EQ(saveAs.exitCode, 1);
+        EXPECT_NE(saveAs.err.find("the record begins inside its blow"), std::string::npos) << saveAs.err;
+        EXPECT_NE(saveAs.err.find("Nothing was written"), std::string::npos) << saveAs.err;
+        EXPECT_FALSE(QFileInfo::exists(copy));
     }
 }
