@@ -15,6 +15,7 @@
 #include "MathOperation.h"
 #include "MessageSink.h"
 #include "QTVSaveDlg.h"
+#include "ResultSummary.h"
 #include "SideInfoView.h"
 #include "TestPaths.h"
 #include "TimeZoneScope.h"
@@ -42,6 +43,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -1072,4 +1074,82 @@ TEST_F(SaveAsCommandTest, ARepeatedHourKeepsItsMomentOrIsNamed)
             }
         }
     }
+}
+
+// A record begun inside its blow gives only what it holds; a copy keeps
+// that. P07-20.000 begun at its force's peak has no CASE value, and its QTV
+// copy, whose reader takes the velocity stored at the first sample for a
+// rise from rest within it, reopened with BETA 0.66 and a defective class.
+// The window's Save As to QTV says why and writes nothing, the file there
+// kept; to .000, which stores the velocity, it writes the copy, which
+// reopens with no CASE value either.
+TEST_F(SaveAsCommandTest, TheWindowsSaveAsKeepsWhereTheRecordBegan)
+{
+    std::ifstream in(Sample("P07-20.000"), std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    const auto rowAfter = [&lines](const char* tag) {
+        return static_cast<std::size_t>(std::find_if(lines.begin(), lines.end(),
+                                                     [tag](const std::string& l) { return l.rfind(tag, 0) == 0; })
+                                        - lines.begin())
+               + 1;
+    };
+    const auto counts = [&lines](std::size_t row) {
+        std::vector<int> x;
+        for (std::size_t r = 0; r < 64; ++r)
+            for (std::size_t k = 0; k < 16; ++k)
+                x.push_back(std::stoi(lines[row + r].substr(5 * k, 5)));
+        return x;
+    };
+    const std::size_t velocityRow = rowAfter("VEL:");
+    const std::size_t forceRow = rowAfter("FOR:");
+    const std::vector<int> force = counts(forceRow);
+    const auto peak = static_cast<std::size_t>(std::max_element(force.begin(), force.end()) - force.begin());
+    for (const std::size_t row : {velocityRow, forceRow}) {
+        const std::vector<int> x = counts(row);
+        for (std::size_t r = 0; r < 64; ++r) {
+            std::string line;
+            for (std::size_t k = 0; k < 16; ++k) {
+                char column[8];
+                std::snprintf(column, sizeof column, "%5d", x[std::min<std::size_t>(16 * r + k + peak, 1023)]);
+                line += column;
+            }
+            lines[row + r] = line + (!lines[row + r].empty() && lines[row + r].back() == '\r' ? "\r" : "");
+        }
+    }
+    const std::string record = m_folder / "peak.000";
+    {
+        std::ofstream out(record, std::ios::binary);
+        for (const std::string& line : lines)
+            out << line << '\n';
+    }
+    CMainFrame window;
+    ASSERT_TRUE(window.OpenDataFile(QString::fromStdString(record)));
+
+    const std::string older = m_folder / "peak.QTV";
+    std::ofstream(older, std::ios::binary) << "the older file";
+    m_sink.clear();
+    SaveAsFrom(window, older);
+    ASSERT_EQ(m_sink.count(), 1u);
+    const std::string& said = m_sink.messages()[0].text;
+    EXPECT_EQ(said.rfind("Cannot save " + older + ": the record begins inside its blow (its first sample's force is ", 0),
+              0u)
+        << said;
+    EXPECT_NE(said.find("cannot give FMX, CSX, VMX"), std::string::npos) << said;
+    EXPECT_NE(said.find("AMX and BTA, which its QTV copy would reopen with as measured"), std::string::npos) << said;
+    EXPECT_NE(said.find("Nothing was written."), std::string::npos) << said;
+    std::ifstream kept(older, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the older file");
+
+    m_sink.clear();
+    SaveAsFrom(window, m_folder / "copy.000");
+    FrameState reopened;
+    ASSERT_TRUE(reopened.OpenDataFile(m_folder / "copy.000"));
+    const std::optional<ResultSummary> s =
+        ComputeResultSummary(reopened, FrameState::ModeOriginalWaves, [](float kN) { return kN; });
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->bta, "");
+    EXPECT_EQ(s->classItem, -1);
+    EXPECT_NE(s->description.find("the record begins inside its blow"), std::string::npos) << s->description;
 }
