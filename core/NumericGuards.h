@@ -80,6 +80,15 @@ inline std::int32_t NearestWholeUs(double us)
     return static_cast<std::int32_t>(std::lround(us));
 }
 
+// Whether keeping an interval of us microseconds as the nearest whole one
+// moves the record's time base by more than 0.05 %, what the writers and
+// the readers then name ("97.66 µs read as 98 µs", 0.35 %); 49.9975 µs kept
+// as 50 (0.005 %) moves a peak at 10 ms by half a µs, and goes unnamed.
+inline bool WholeUsMovesInterval(double us)
+{
+    return std::fabs(static_cast<double>(NearestWholeUs(us)) - us) > 0.0005 * us;
+}
+
 // An interval to the nearest whole microsecond in a 16-bit field, held at
 // the ends of its range, 0 for a NaN: as TruncToI16, no value turns into
 // another by wrapping, and one no reader takes (a negative one) is written

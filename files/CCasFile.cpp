@@ -271,14 +271,13 @@ bool CCasFile::Parse(std::span<const std::uint8_t> image)
     if (!old && image.size() < kFileSize)
         return refuse(filefault::CutShort(image.size(), kFileSize));
     m_Info.Read(in);
-    // A date no test has is refused, naming it: the side panel and every
-    // writer hold only the dates of the table of ranges.
-    if (std::string date = m_Info.DateFault(); !date.empty())
-        return refuse(std::move(date));
     m_Data.Read(in);
     if (!old) {
         m_Result.Read(in);
         m_Time.Read(in);
+        // The clock as every reader reads it: 24:00:00 of 18 April is 19
+        // April, 24:30:00 no time (never midnight of the day stated).
+        CarryTestClock(m_Info.testDate, m_Time.testTime);
         m_Params.Read(in);
         m_bResultBlocks = true;
         // Four blanks where an older writer stored nothing.
@@ -300,6 +299,11 @@ bool CCasFile::Parse(std::span<const std::uint8_t> image)
     }
     if (!in.ok())
         return refuse(filefault::CutShort(image.size(), kFileSize));
+    // A date no test has is refused, naming it: the side panel and every
+    // writer hold only the dates of the table of ranges. The day is the one
+    // the clock carried to (2037-12-31 24:00:00 is 2038).
+    if (std::string date = m_Info.DateFault(); !date.empty())
+        return refuse(std::move(date));
 
     // Everything the loaders size or divide by: refused here, so that no
     // caller reads past a sample array or builds a record from a wave speed
@@ -412,6 +416,7 @@ bool CCasFile::ReadHeader(const std::string& path)
             return false;
         ByteReader timeIn(time);
         rec->m_Time.Read(timeIn);
+        CarryTestClock(rec->m_Info.testDate, rec->m_Time.testTime);
     } else {
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0)

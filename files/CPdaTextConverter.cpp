@@ -10,6 +10,7 @@
 #include "DateText.h"
 #include "FileFault.h"
 #include "MathOperation.h"
+#include "NumericGuards.h"
 #include "PileParamCheck.h"
 #include "ProgramUtils.h"
 #include "TypedNumber.h"
@@ -162,14 +163,14 @@ void NoteBadToken(BadToken& bad, int line, int sample, const std::string& text)
 }
 
 
-// The sample interval from a frequency in Hz; 0 when it gives no interval
-// of at least 1 us (a frequency of 0, above 1 MHz or not a number).
-int IntervalFromFrequency(float f)
+// The sample interval a frequency in Hz states, in µs; 0 when it states no
+// interval of at least 1 µs (a frequency of 0, above 1 MHz or not a number).
+double IntervalFromFrequency(float f)
 {
     const double interval = 1000000.0 / static_cast<double>(f);
     if (!(f > 0.0f) || !(interval >= 1.0 && interval <= static_cast<double>(INT_MAX)))
-        return 0;
-    return static_cast<int>(interval);
+        return 0.0;
+    return interval;
 }
 
 // The value after a key where the line holds it: blanks skipped, up to
@@ -205,10 +206,10 @@ int FieldCount(const std::string& line)
     return count;
 }
 
-// The sample interval a header line gives: the first key it holds decides.
-// 0 when it holds none or its value gives no interval of at least 1 us;
-// a value that is no number is told in fault.
-int IntervalFromLine(const std::string& line, std::string& fault)
+// The sample interval a header line states, in µs: the first key it holds
+// decides. 0 when it holds none or its value gives no interval of at least
+// 1 us; a value that is no number is told in fault.
+double IntervalFromLine(const std::string& line, std::string& fault)
 {
     for (const HeaderField& field : kHeaderFields) {
         if (field.role != Role::Interval || !Contains(line, field.key))
@@ -218,7 +219,7 @@ int IntervalFromLine(const std::string& line, std::string& fault)
             return std::max(TypedNumber::ReadIntegerField(field.name, text, fault).value_or(0), 0);
         return IntervalFromFrequency(TypedNumber::ReadField(field.name, text, fault).value_or(0.0f));
     }
-    return 0;
+    return 0.0;
 }
 
 // The pile values placed on line n of the header; the line before titles
@@ -698,9 +699,13 @@ bool CPdaTextConverter::ImportPdaText(std::span<const std::uint8_t> bytes, PdaRe
             haveCount = true;
         }
         if (!haveInterval) {
-            const int interval = IntervalFromLine(line, numberFault);
-            if (interval >= 1) {
-                parsed.sampleInterval = interval;
+            // A frequency that is no whole number of µs (FRE: 10240, 97.66
+            // µs) is read to the nearest µs, as every writer keeps an
+            // interval: cut to 97 it put t1 and the capacities 1 % off.
+            const double stated = IntervalFromLine(line, numberFault);
+            if (stated >= 1.0) {
+                parsed.sampleInterval = NearestWholeUs(stated);
+                parsed.statedInterval = stated;
                 haveInterval = true;
             }
         }

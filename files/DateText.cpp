@@ -48,6 +48,39 @@ std::optional<std::tm> CarriedReading(const CalendarDate& date, int hour, int mi
     return back;
 }
 
+TextReading ReadClockText(const std::string& dateText, const std::string& timeText)
+{
+    TextReading read;
+    CalendarDate date;
+    const bool dated = ParseDateText(dateText, date);
+    if (dated)
+        read.date = date;
+    // A clock written without its seconds ("9:15") is at the minute's
+    // start; one with no hour is no clock.
+    int hour = -1;
+    int minute = 0;
+    int second = 0;
+    MathOperation::ParseTime(timeText, hour, minute, second);
+    // Without a day the clock is held to the same rule on a day that no
+    // carry moves out of the years (its date is then not used).
+    const std::optional<std::tm> carried =
+        CarriedReading(dated ? date : CalendarDate{2000, 1, 1}, hour, minute, second);
+    if (!carried)
+        return read;
+    read.clock = *carried;
+    read.carried = carried->tm_hour != hour || carried->tm_min != minute || carried->tm_sec != second;
+    if (dated)
+        read.date = CalendarDate{carried->tm_year + 1900, carried->tm_mon + 1, carried->tm_mday};
+    return read;
+}
+
+std::string ClockText(const std::tm& clock)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%d:%d:%d", clock.tm_hour, clock.tm_min, clock.tm_sec);
+    return text;
+}
+
 int YearOfTwoDigits(int twoDigits)
 {
     const int first = static_cast<int>(RangeOf(PileParam::TestDate).low);

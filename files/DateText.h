@@ -31,6 +31,25 @@ std::tm ReadingOf(const CalendarDate& date, int hour, int minute, int second);
 // 24:00 is 2038-01-01.
 std::optional<std::tm> CarriedReading(const CalendarDate& date, int hour, int minute, int second);
 
+// A record's test date and clock kept as two texts (the CASE result
+// record's), read by CarriedReading's rule: "2025-4-18" at "24:00:00" is
+// 2025-04-19 0:00:00, at "23:59:60" the same. The caller checks the range
+// of the day.
+struct TextReading {
+    // The day the date text names, carried where the clock is; none where
+    // the text names no day.
+    std::optional<CalendarDate> date;
+    // The clock carried; none where the text is no time of day (24:30:00,
+    // 99:99:99, -1:00:00, a text of no clock at all): never midnight.
+    std::optional<std::tm> clock;
+    // The clock or the day moved by the carry (24:00:00, a 60th minute or
+    // second): the texts no longer show the reading as it is read.
+    bool carried = false;
+};
+TextReading ReadClockText(const std::string& dateText, const std::string& timeText);
+// A clock of a TextReading as the records write a time: "0:0:0".
+std::string ClockText(const std::tm& clock);
+
 // A year written with two digits is the one from 1980 to 2079 that ends in
 // them: a pile test of '99 is 1999, of '25 is 2025. 1980 is the first year
 // a test date has (the table of ranges), so no two digits name a year

@@ -99,6 +99,22 @@ bool FrameState::Read000File(const std::string& path)
         ShowMessage(ReaderRefusalText(DataFileType::Numbered), "Error", MsgBox::MB_OK);
         return false;
     }
+    // A frequency that is no whole number of µs is read at the nearest one;
+    // where that moves the time base as far as Save As names, so does the
+    // open.
+    if (WholeUsMovesInterval(rec->statedInterval)) {
+        char said[320];
+        const double hz = 1000000.0 / rec->statedInterval;
+        if (g_UiLanguage == 1)
+            std::snprintf(said, sizeof said,
+                          "The file's sampling frequency of %.6g Hz gives a sample interval of %.2f µs, which is "
+                          "read as %d µs, the nearest whole µs.",
+                          hz, rec->statedInterval, rec->sampleInterval);
+        else
+            std::snprintf(said, sizeof said, "文件的采样频率 %.6g Hz 给出的采样间隔为 %.2f µs，按最接近的整微秒读作 %d µs。",
+                          hz, rec->statedInterval, rec->sampleInterval);
+        ShowInfoBox(said);
+    }
 
     m_bFileLoaded = true;
     appSettings().m_nSensorMode = 0;

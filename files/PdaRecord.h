@@ -20,7 +20,10 @@ struct PdaRecord {
     float rawLength = 0.0f;          // LE as read
     float rawSpecificWeight = 0.0f;  // SP as read
     std::int32_t sampleCount = 0;    // from "SAM:", or the estimate (512 or 1024)
-    std::int32_t sampleInterval = 0; // us
+    std::int32_t sampleInterval = 0; // us, the nearest whole one to statedInterval
+    // The interval the header states, us: a frequency's (FRE: 10240 states
+    // 97.656) is no whole number of them.
+    double statedInterval = 0.0;
     float length = 0.0f;             // LE: the pile below the gauges, m
     float pileLength = 0.0f;         // LP: the whole pile, m; 0 when the file has none
     float waveSpeed2 = 0.0f;         // m/s

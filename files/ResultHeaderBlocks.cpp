@@ -98,26 +98,35 @@ std::string ResultInfoBlock::DateFault() const
 
 std::int32_t ResultTestTimeSeconds(const std::string& testDate, const std::string& testTime)
 {
-    int year = 0;
-    int month = 0;
-    int day = 0;
+    const TextReading read = ReadClockText(testDate, testTime);
     // A date the record does not name is not made today's.
-    if (!MathOperation::ReadDate(testDate, year, month, day))
+    if (!read.date)
         return 0;
-    int hours = 0;
-    int minutes = 0;
-    int seconds = 0;
-    MathOperation::ParseTime(testTime, hours, minutes, seconds);
-    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59) {
-        hours = 0;
-        minutes = 0;
-        seconds = 0;
-    }
-    const std::time_t t = LocalTimeOf(year, month, day, hours, minutes, seconds);
+    // A record that holds no time of day keeps its day.
+    std::tm clock{};
+    if (read.clock)
+        clock = *read.clock;
+    const std::time_t t = LocalTimeOf(read.date->year, read.date->month, read.date->day, clock.tm_hour,
+                                      clock.tm_min, clock.tm_sec);
     if (t == static_cast<std::time_t>(-1))
         return 0;
     // A time past 2038 keeps its low 32 bits, as the other readers store it.
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(t));
+}
+
+void CarryTestClock(std::array<char, 32>& testDate, std::array<char, 32>& testTime)
+{
+    const std::string timeText = AnsiFieldText(testTime);
+    const TextReading read = ReadClockText(AnsiFieldText(testDate), timeText);
+    if (!read.clock) {
+        SetAnsiField(testTime, kNoTestTimeText);
+        return;
+    }
+    if (!read.carried)
+        return;
+    if (read.date)
+        SetAnsiField(testDate, DateText(*read.date));
+    SetAnsiField(testTime, ClockText(*read.clock));
 }
 
 void ReadChannelTables(ByteReader& in, std::span<float, 4> accelSens, std::span<float, 4> accelReplay,

@@ -64,10 +64,18 @@ struct ResultInfoBlock {
 inline constexpr const char* kNoTestTimeText = "/";
 
 // The test time of the parameter block (seconds since 1970) from a header's
-// test date (any form, MathOperation::ReadDate) and clock time, read as
-// local time; a clock time that is not one counts as midnight. 0 when the
-// date names no day: the record's date is never made today's.
+// test date (any form, MathOperation::ReadDate) and clock time, read by
+// the one rule of every reader (ReadClockText: 24:00:00 is the next day's
+// midnight) as local time; a record that holds no time of day (kNoTestTimeText)
+// keeps its day's start. 0 when the date names no day: the record's date is
+// never made today's.
 std::int32_t ResultTestTimeSeconds(const std::string& testDate, const std::string& testTime);
+// A header's test date and clock texts as every reader reads them
+// (ReadClockText): a clock carried (24:00:00, a 60th minute or second)
+// moves the date to the day it names and the clock to the time ("0:0:0");
+// a clock that is no time of day (24:30:00, 99:99:99, -1:00:00, none)
+// becomes kNoTestTimeText. A clock read as it stands keeps its text.
+void CarryTestClock(std::array<char, 32>& testDate, std::array<char, 32>& testTime);
 
 // The channel tables both result records keep after their curves: the
 // accelerometers' sensitivities, replay factors and pair flags, then the

@@ -144,7 +144,7 @@ void SampleLines(LossList& list, int count, int stored, float dtMs, bool wholeUs
     if (count > 0 && wholeUs) {
         const double spanUs = static_cast<double>(dtMs) * 1000.0 * count / stored;
         const auto keptUs = static_cast<double>(NearestWholeUs(spanUs));
-        if (std::fabs(keptUs - spanUs) > 0.0005 * spanUs) {
+        if (WholeUsMovesInterval(spanUs)) {
             char line[160];
             std::snprintf(line, sizeof line,
                           English() ? " (%.2f µs stored as %.0f µs)" : "（%.2f µs 保存为 %.0f µs）", spanUs, keptUs);

@@ -283,9 +283,14 @@ TEST(NumberedTextTest, TheTimeKeys)
         std::vector<std::string> keyLines;
         int interval; // 0: refused for want of a time parameter
     };
-    const std::array<Case, 10> cases{{
+    const std::array<Case, 14> cases{{
         {"STIME= in us", {"STIME=50"}, 50},
         {"FRE: in Hz", {"FRE: 10000"}, 100},
+        // A frequency that is no whole number of us gives the nearest one.
+        {"FRE: 10240 Hz, 97.66 us", {"FRE: 10240"}, 98},
+        {"FRE: 20001 Hz, 49.9975 us", {"FRE: 20001"}, 50},
+        {"FREQ: 19999 Hz, 50.0025 us", {"FREQ: 19999"}, 50},
+        {"FREQ 10300 Hz, 97.09 us", {"FREQ 10300"}, 97},
         {"FREQ: in Hz", {"FREQ: 20000"}, 50},
         {"FREQ read with the key of five characters", {"FREQ 25000"}, 40},
         {"the earlier line wins", {"FRE: 10000", "STIME=50"}, 100},
@@ -683,6 +688,45 @@ TEST_F(NumberedTextFrameTest, OnlyDotZeroZeroZeroAndDotZeroZeroOneAreConverted)
     EXPECT_EQ(sink.messages()[0].text, "此数据文件中无时间参数，不能转换");
     EXPECT_EQ(sink.messages()[1].text, "000 文件打开失败");
     EXPECT_EQ(sink.messages()[1].caption, "Error");
+}
+
+// A frequency that is no whole number of microseconds is read at the
+// nearest one; where that moves the record's time base by more than 0.05 %
+// (10240 Hz: 97.66 us read as 98), the open says so after the record is
+// read, in the interface language. 20001 Hz (49.9975 us) goes unnamed.
+TEST_F(NumberedTextFrameTest, AFrequencyOfNoWholeMicrosecondIsReadAtTheNearestAndNamed)
+{
+    const struct {
+        const char* fre;
+        float dtMs;
+        int language;
+        const char* said; // none: nothing said
+    } cases[] = {
+        {"FRE: 10240", 0.098f, 1,
+         "The file's sampling frequency of 10240 Hz gives a sample interval of 97.66 µs, which is read as 98 µs, the "
+         "nearest whole µs."},
+        {"FRE: 10240", 0.098f, 0, "文件的采样频率 10240 Hz 给出的采样间隔为 97.66 µs，按最接近的整微秒读作 98 µs。"},
+        {"FRE: 20001", 0.05f, 1, nullptr},
+        {"FRE: 20000", 0.05f, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fre) + " in language " + std::to_string(c.language));
+        g_UiLanguage = c.language;
+        HeaderSpec header;
+        header.keyLines = {"SAM: 1024", c.fre};
+        const TempFile file("blow.000");
+        vmdfix::WriteFile(file.path(), Join(MakeLines(1024, false, header)));
+        const RecordingMessageSink sink;
+        ASSERT_TRUE(frame.Read000File(file.path()));
+        EXPECT_FLOAT_EQ(frame.GetBlowRecord().GetDt(), c.dtMs);
+        if (c.said == nullptr) {
+            EXPECT_EQ(sink.count(), 0u);
+            continue;
+        }
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text, c.said);
+        EXPECT_EQ(sink.messages()[0].caption, c.language == 1 ? "Information" : "提示");
+    }
 }
 
 // The file's lengths are read by the one table of ranges every reader
