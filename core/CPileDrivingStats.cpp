@@ -113,6 +113,11 @@ struct Point {
     // How many blows up to this one have a length in depth order (fitted,
     // or at the length of the one before).
     std::int64_t placedUpTo = 0;
+    // The index of the next fitted blow after this one (the count of
+    // points where none): a record driven again and again holds many
+    // blows out of depth order between two that place steps, and the
+    // search walks the placing ones only.
+    std::size_t nextFitted = 0;
 };
 
 // A group as a fit of the steps cuts it: blows [first, next group's first),
@@ -390,7 +395,19 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
         }
         points[i].placedUpTo = placed;
     }
+    std::size_t next = points.size();
+    for (std::size_t i = points.size(); i-- > 0;) {
+        points[i].nextFitted = next;
+        if (points[i].fitted)
+            next = i;
+    }
     return points;
+}
+
+// The index of the first fitted blow (the count of points where none).
+std::size_t FirstFitted(const std::vector<Point>& points)
+{
+    return points.empty() || points.front().fitted ? 0 : points.front().nextFitted;
 }
 
 // The blows step g of a fit was counted with: those of its group and its
@@ -411,9 +428,7 @@ std::int64_t SetsBeforeFirst(const std::vector<Point>& points, std::size_t i, do
     if (!(points[i].x - start > points[i].tol))
         return 0;
     std::size_t lastIn = i;
-    for (std::size_t j = i + 1; j < points.size(); ++j) {
-        if (!points[j].fitted)
-            continue;
+    for (std::size_t j = points[i].nextFitted; j < points.size(); j = points[j].nextFitted) {
         if (!inStep(points[j]))
             break;
         lastIn = j;
@@ -478,9 +493,7 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, Tole
     };
     const auto count = [&](const Cut& cut, double at, std::int64_t from, double c) {
         Misfit m;
-        for (std::size_t i = cut.firstFitted; i < cut.endFitted; ++i) {
-            if (!points[i].fitted)
-                continue;
+        for (std::size_t i = cut.firstFitted; i < cut.endFitted; i = points[i].nextFitted) {
             const double off = points[i].x - (at + static_cast<double>(points[i].blow - from) * delta / c);
             // Where a count spreads a blow is known to the drive's
             // rounding only: the blows that share the typed length of the
@@ -555,9 +568,7 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, Tole
         return static_cast<std::int64_t>(std::floor((p.x - origin + p.tol) / delta));
     };
     int misfits = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (!points[i].fitted)
-            continue;
+    for (std::size_t i = FirstFitted(points); i < points.size(); i = points[i].nextFitted) {
         if (checks != nullptr)
             ++*checks;
         const std::int64_t k = stepOf(points[i]);
@@ -1349,7 +1360,11 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
         return firsts;
     };
     const std::int64_t lastBlow = points.back().blow;
-    const double blowsSpanned = static_cast<double>(points[fitted.back()].blow - points[fitted.front()].blow);
+    // The blows that went in between the first and the deepest, counted
+    // over those in depth order: a record driven again and again holds
+    // ten times the blows of the depth its run of blows spans.
+    const double blowsSpanned =
+        static_cast<double>(points[fitted.back()].placedUpTo - points[fitted.front()].placedUpTo);
     // Whether the step found leaves most groups with one or two blows, its
     // lines a few roundings apart, the blows going in by less than three
     // roundings: no candidate where a round step fits every blow as well
@@ -1782,7 +1797,8 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     const auto opening = std::find_if(nearest.begin(), nearest.end(), [](const Point& p) { return p.fitted; });
     const auto deepest = std::find_if(nearest.rbegin(), nearest.rend(), [](const Point& p) { return p.fitted; });
     const bool hard = opening != nearest.end()
-                      && deepest->x - opening->x < kHardSet * static_cast<double>(deepest->blow - opening->blow);
+                      && deepest->x - opening->x
+                             < kHardSet * static_cast<double>(deepest->placedUpTo - opening->placedUpTo);
     // Lengths in inches or hundredths of a foot are not read down: their
     // steps run from the metric mark the first stands for.
     const bool marks = MarksBetweenTheLengths(nearest);
