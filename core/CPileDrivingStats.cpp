@@ -1719,8 +1719,18 @@ double BestMark(const std::vector<Point>& points, const std::vector<std::size_t>
                 double* score = nullptr)
 {
     const std::vector<double> marks = MarksOf(points[fitted.front()]);
-    const std::vector<Crossing> crossings = CrossingsOf(points, fitted);
     double best = marks.front();
+    // Where each blow has a length of its own, a mark a few mm off moves
+    // the bends by a part of a blow, less than the typing hides: the
+    // likeliest mark stands.
+    if (std::none_of(points.begin(), points.end(), [](const Point& p) { return p.repeat; })) {
+        if (score != nullptr) {
+            const std::vector<Crossing> crossings = CrossingsOf(points, fitted);
+            *score = StepScore(crossings, delta, best);
+        }
+        return best;
+    }
+    const std::vector<Crossing> crossings = CrossingsOf(points, fitted);
     double lowest = std::numeric_limits<double>::infinity();
     const double margin = 6.0 * std::log(static_cast<double>(std::max<std::size_t>(crossings.size(), 2)));
     for (const double mark : marks) {
@@ -1740,11 +1750,11 @@ double BestMark(const std::vector<Point>& points, const std::vector<std::size_t>
 // with the fewest lines (a share of the step, a few inches, fits as
 // closely with more; a step whose lines cut through a step's even spread
 // fits worse), each line costing what three blows' worth of misfit would.
-// increment -1 where no round step fits; other: another one fits too.
+// increment -1 where no round step fits; score: its StepScore.
 struct RoundFromTheMark {
     double increment = -1.0;
     double origin = 0.0;
-    bool other = false;
+    double score = std::numeric_limits<double>::infinity();
 };
 
 RoundFromTheMark RoundStepFromTheMark(const std::vector<Point>& points, const Tolerance& tol, double longest)
@@ -1763,11 +1773,11 @@ RoundFromTheMark RoundStepFromTheMark(const std::vector<Point>& points, const To
         const double mark = BestMark(points, fitted, delta, &score);
         if (!std::isfinite(score))
             continue;
-        best.other = best.other || best.increment > 0.0;
         if (score < lowest) {
             lowest = score;
             best.increment = delta;
             best.origin = mark;
+            best.score = score;
         }
     }
     return best;
@@ -1844,9 +1854,23 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
         const double times = round.increment / found;
         const bool multiple = times > 1.5 && std::abs(times - std::round(times)) <= 1e-4 * times;
         const bool few = found < kThinLines * tol.unit || Roundness(found) <= Roundness(0.025);
-        if (round.increment > 0.0 && (!multiple || few)) {
+        // The step found stands where it fits the counts as closely (a foot
+        // beside 0.3 m over a short drive).
+        std::vector<std::size_t> fitted;
+        for (std::size_t i = 0; i < nearest.size(); ++i) {
+            if (nearest[i].fitted)
+                fitted.push_back(i);
+        }
+        double foundScore = std::numeric_limits<double>::infinity();
+        if (fitted.size() >= 2)
+            BestMark(nearest, fitted, found, &foundScore);
+        // (by more than a line's cost: the typing's chance moves a score
+        // by less).
+        const bool closer = !std::isfinite(foundScore)
+                            || round.score < foundScore - 3.0 * std::log(static_cast<double>(fitted.size()));
+        if (round.increment > 0.0 && (!multiple || few) && closer) {
             const bool same = std::abs(round.increment - found) <= 1e-6;
-            fit.told = fit.told && same && !round.other;
+            fit.told = fit.told && same;
             fit.increment = static_cast<float>(round.increment);
             fit.origin = static_cast<float>(round.origin);
             fit.roundedDown = false;

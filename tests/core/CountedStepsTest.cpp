@@ -645,13 +645,14 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
                                        + typing.name + ", counts";
                     for (const int c : d.counts)
                         name += " " + std::to_string(c);
-                    // Hard driving counted from a tenth of a foot (11.3 ft,
-                    // 13 ft) that the first length, typed in another unit,
-                    // holds only within its rounding: where the blows' rate
-                    // bends places the mark no closer than that rounding,
-                    // a few blows' worth; the search is told for the hits.
+                    // A count begun at a tenth of a foot (11.3 ft, 13 ft)
+                    // that the first length, typed in another unit, holds
+                    // only within its rounding, beside a metric mark (136 in
+                    // holds 11.3 ft and 3.45 m): the lengths place the mark
+                    // no closer than that rounding, and a found step's lines
+                    // may run from either. Such drives count in the hits.
                     const bool footMark = std::abs(from - 4.0) > 1e-9 && std::abs(from - 4.5) > 1e-9;
-                    const bool untold = hard && footMark && std::abs(static_cast<double>(d.Typed(1)) - from) > 1e-6;
+                    const bool untold = footMark && std::abs(static_cast<double>(d.Typed(1)) - from) > 1e-6;
                     for (const Given given : {Given::Found, Given::Typed}) {
                         SCOPED_TRACE(name + (given == Given::Found ? ", step found" : ", step typed"));
                         const CPileDrivingMonitor monitor = MonitorOf(ValuesOf(drive), d.n, given, step.typed);
