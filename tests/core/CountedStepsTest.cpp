@@ -566,6 +566,15 @@ bool MayOpen(const TypedDrive& d, int first, double line)
     }
     if (first == reached)
         return true;
+    // A line crossed at the switch of units, where the first length in the
+    // new unit lies shallower than the last in the old (5.207 m as 205 in
+    // after 5.21 m to the cm): the two blows are out of depth order with
+    // each other and neither places the line.
+    const bool back = d.typing.twoUnits && d.switchAt > 1 && d.switchAt <= d.n
+                      && d.Typed(d.switchAt) < d.Typed(d.switchAt - 1);
+    if (back && (first == d.switchAt - 1 || first == d.switchAt)
+        && (reached == d.switchAt - 1 || reached == d.switchAt))
+        return true;
     // At the switch of units a length both units hold (4.360 typed to the
     // mm, 4.36 to the cm) cannot tell which it was typed in.
     const auto holds = [&](int b) {
@@ -705,7 +714,7 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
 // a drive typed to the cm and then in inches 0.06 m.
 TEST(CountedStepsTest, AFoundStepOverInchesOrTwoUnitsRunsFromTheMark)
 {
-    for (const std::uint32_t seed : {20261219u}) {
+    for (const std::uint32_t seed : {20261219u, 5150u}) {
         SCOPED_TRACE("counts drawn from seed " + std::to_string(seed));
         const std::map<std::string, RowHits> rows = ExpectFoundStepsRunFromTheMark(seed);
         for (const auto& [row, hits] : rows)
