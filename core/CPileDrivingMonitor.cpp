@@ -89,8 +89,16 @@ void CPileDrivingMonitor::BuildBlowRecords(std::vector<DrivingBlowValues> values
         // invents another one for it.
         r.embeddedLength = v.embeddedLength;
         m_Records.Append(r);
-        if (!m_Values.empty() && !MathOperation::IsEqual(v.embeddedLength, m_Values.front().embeddedLength, kTol))
-            m_bHasOwnLengths = true;
+    }
+    // Lengths that move by less than the finest unit lengths are typed in
+    // (all at one length, or creeping by float noise) are not lengths of
+    // the blows' own: the drive is one length.
+    if (!m_Values.empty()) {
+        const auto [least, most] = std::minmax_element(
+            m_Values.begin(), m_Values.end(),
+            [](const DrivingBlowValues& a, const DrivingBlowValues& b) { return a.embeddedLength < b.embeddedLength; });
+        m_bHasOwnLengths = most->embeddedLength - least->embeddedLength
+                           > CPileDrivingStats::kShortestIncrement - kTol;
     }
     if (m_bHasOwnLengths) {
         lengths.initial = m_Values.front().embeddedLength;
@@ -120,6 +128,10 @@ void CPileDrivingMonitor::BuildBlowRecords(std::vector<DrivingBlowValues> values
         if (MathOperation::IsEqual(lengths.initial, currentTestLength, kTol))
             lengths.initial = 0.0f;
         lengths.increment = (lengths.last - lengths.initial) / 20.0f;
+        // The panel offers steps down to the gauges, but the blows, at one
+        // length, tell no step: the offer is an estimate, said so, and the
+        // step counted over is asked for.
+        lengths.estimated = !m_Values.empty();
     }
     m_EntryLengths = lengths;
 }
@@ -380,7 +392,8 @@ bool CPileDrivingMonitor::RebuildGroupTable(const PileDrivingLengths& lengths)
             m_bSpreadBySteps = m_bHasOwnLengths;
         }
     } else if (!m_bLengthsFromBlows) {
-        m_bEstimated = false;
+        // Blows at one length tell no step: the panel's is an offer.
+        m_bEstimated = m_Records.Count() > 0;
         MakeOneGroup();
     }
     m_bRebuildRequest = false;

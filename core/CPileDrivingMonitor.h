@@ -129,8 +129,9 @@ public:
     // The groups use the step the lengths suggest, and the lengths do not
     // tell it (every blow went in alike, or some blow fits no step).
     bool IncrementEstimated() const { return m_bEstimated; }
-    // The increment of the groups where it is an estimate; 0 otherwise.
-    float EstimatedIncrement() const { return m_bEstimated ? m_fIncrement : 0.0f; }
+    // The increment of the groups where it is an estimate; 0 otherwise,
+    // and where the blows stand at one length (one group, by no step).
+    float EstimatedIncrement() const { return m_bEstimated && m_bHasOwnLengths ? m_fIncrement : 0.0f; }
     // Where the groups stand at the blows' lengths: the panel's initial and
     // last lengths become the shallowest and deepest blow as they stand now
     // (after a length typed for a blow or spread by a hammer count), and a

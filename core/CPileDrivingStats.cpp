@@ -113,6 +113,11 @@ struct Point {
     // How many blows up to this one have a length in depth order (fitted,
     // or at the length of the one before).
     std::int64_t placedUpTo = 0;
+    // The index of the next fitted blow after this one (the count of
+    // points where none): a record driven again and again holds many
+    // blows out of depth order between two that place steps, and the
+    // search walks the placing ones only.
+    std::size_t nextFitted = 0;
 };
 
 // A group as a fit of the steps cuts it: blows [first, next group's first),
@@ -168,6 +173,108 @@ double TypedUnitOf(const std::vector<PileDrivingBlowRecord>& records, const std:
     return 0.0;
 }
 
+// A drive typed in two units, one crew's then another's (to the cm, then
+// in whole inches; to the mm, then to the cm; in inches, then in
+// hundredths of a foot): the unit of the blows before `switchAt` (a
+// position in the order) and the unit of those from it on. One unit:
+// both alike and switchAt past the end.
+struct DriveUnits {
+    double before = 0.0;
+    double after = 0.0;
+    std::size_t switchAt = 0;
+    double At(std::size_t position) const { return position < switchAt ? before : after; }
+};
+
+// The units of the drive: the one most lengths are typed in (TypedUnitOf),
+// unless a switch from one typed unit to another holds more lengths each
+// on its part's unit: each part at least this many lengths of a few
+// values, at least four in five of them on its unit (a drive typed to the
+// mm holds runs of a few lengths on the cm by chance, never a part of it).
+DriveUnits DriveUnitsOf(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order)
+{
+    const std::size_t n = order.size();
+    DriveUnits units;
+    units.before = units.after = TypedUnitOf(records, order);
+    units.switchAt = n;
+    constexpr std::size_t kLeastPart = 20;
+    if (n < 2 * kLeastPart)
+        return units;
+    // on[u][i]: lengths among the first i on unit u.
+    constexpr std::size_t kUnits = kTypingUnits.size();
+    std::array<std::vector<std::uint32_t>, kUnits> on;
+    std::vector<std::uint32_t> values(n + 1, 0); // how many lengths differ from the one before
+    for (std::size_t u = 0; u < kUnits; ++u)
+        on[u].assign(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto length = static_cast<double>(records[order[i]].embeddedLength);
+        for (std::size_t u = 0; u < kUnits; ++u)
+            on[u][i + 1] = on[u][i] + (OnUnit(length, kTypingUnits[u]) ? 1u : 0u);
+        values[i + 1] = values[i]
+                        + (i == 0 || records[order[i]].embeddedLength != records[order[i - 1]].embeddedLength ? 1u : 0u);
+    }
+    // changes[i]: among the first i lengths, those at the length before
+    // them or whose rise from it differs from the rise before.
+    std::vector<std::uint32_t> changes(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto at = [&](std::size_t j) { return static_cast<double>(records[order[j]].embeddedLength); };
+        bool changed = i >= 1 && std::abs(at(i) - at(i - 1)) <= 1e-4;
+        if (i >= 2)
+            changed = changed || std::abs((at(i) - at(i - 1)) - (at(i - 1) - at(i - 2))) > 1e-4;
+        changes[i + 1] = changes[i] + (changed ? 1u : 0u);
+    }
+    const auto count = [&](std::size_t u, std::size_t a, std::size_t b) { return on[u][b] - on[u][a]; };
+    // The coarsest unit that at least four in five lengths of [a, b) are on.
+    const auto partUnit = [&](std::size_t a, std::size_t b) -> std::ptrdiff_t {
+        for (std::size_t u = 0; u < kUnits; ++u) {
+            if (5 * count(u, a, b) >= 4 * (b - a))
+                return static_cast<std::ptrdiff_t>(u);
+        }
+        return -1;
+    };
+    std::size_t single = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        single += OnUnit(static_cast<double>(records[order[i]].embeddedLength), units.before) ? 1 : 0;
+    if (!(units.before > 0.0))
+        single = 0;
+    std::size_t bestHeld = single;
+    std::size_t bestCoarse = 0;
+    for (std::size_t s = kLeastPart; s + kLeastPart <= n; ++s) {
+        if (values[s] - values[0] < 4 || values[n] - values[s] < 4)
+            continue;
+        const std::ptrdiff_t a = partUnit(0, s);
+        const std::ptrdiff_t b = partUnit(s, n);
+        if (a < 0 || b < 0 || a == b)
+            continue;
+        const std::size_t ua = static_cast<std::size_t>(a);
+        const std::size_t ub = static_cast<std::size_t>(b);
+        // Lengths typed to the mm hold runs on the whole cm wherever the
+        // blows went in by whole cm, evenly: a part typed to the cm shows
+        // its rounding, the rise from blow to blow changing often (blows
+        // sharing a length, sets of 1 and 2 cm by turns).
+        const bool metric = OnUnit(kTypingUnits[ua], 0.001) && OnUnit(kTypingUnits[ub], 0.001);
+        if (metric) {
+            const std::size_t from = ua < ub ? 0 : s;
+            const std::size_t to = ua < ub ? s : n;
+            if (4 * (changes[to] - changes[from]) < to - from)
+                continue;
+        }
+        const std::size_t held = count(ua, 0, s) + count(ub, s, n);
+        // Of switches that hold as many, the one that gives the coarser
+        // unit the most lengths: lengths on the cm are on the mm too.
+        const std::size_t coarse = ua < ub ? s : n - s;
+        const bool coarser = units.switchAt < n ? coarse > bestCoarse
+                                                : kTypingUnits[std::min(ua, ub)] > units.before + 1e-12;
+        if (held > bestHeld || (held == bestHeld && coarser)) {
+            bestHeld = held;
+            bestCoarse = coarse;
+            units.before = kTypingUnits[ua];
+            units.after = kTypingUnits[ub];
+            units.switchAt = s;
+        }
+    }
+    return units;
+}
+
 Tolerance RoundingOf(const std::vector<Point>& points)
 {
     double unit = 0.0;
@@ -196,14 +303,14 @@ double UnitTypedIn(double length, double driveUnit)
 std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order,
                             std::vector<bool>& inOrder, bool readDown = false)
 {
-    const double driveUnit = TypedUnitOf(records, order);
+    const DriveUnits units = DriveUnitsOf(records, order);
     std::vector<Point> points;
     points.reserve(order.size());
     for (const std::size_t p : order) {
         Point point;
         point.blow = records[p].blowNumber;
         point.own = static_cast<double>(records[p].embeddedLength);
-        point.unit = UnitTypedIn(point.own, driveUnit);
+        point.unit = UnitTypedIn(point.own, units.At(points.size()));
         // A length typed in a unit is a float within a hundredth of a mm of
         // it: one typed 4.609 never reached a line at 4.6096.
         point.tol = point.unit > 0.0 ? point.unit / 2.0 + 1.0e-5 : kFloatSlack;
@@ -288,7 +395,19 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
         }
         points[i].placedUpTo = placed;
     }
+    std::size_t next = points.size();
+    for (std::size_t i = points.size(); i-- > 0;) {
+        points[i].nextFitted = next;
+        if (points[i].fitted)
+            next = i;
+    }
     return points;
+}
+
+// The index of the first fitted blow (the count of points where none).
+std::size_t FirstFitted(const std::vector<Point>& points)
+{
+    return points.empty() || points.front().fitted ? 0 : points.front().nextFitted;
 }
 
 // The blows step g of a fit was counted with: those of its group and its
@@ -309,9 +428,7 @@ std::int64_t SetsBeforeFirst(const std::vector<Point>& points, std::size_t i, do
     if (!(points[i].x - start > points[i].tol))
         return 0;
     std::size_t lastIn = i;
-    for (std::size_t j = i + 1; j < points.size(); ++j) {
-        if (!points[j].fitted)
-            continue;
+    for (std::size_t j = points[i].nextFitted; j < points.size(); j = points[j].nextFitted) {
         if (!inStep(points[j]))
             break;
         lastIn = j;
@@ -376,9 +493,7 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, Tole
     };
     const auto count = [&](const Cut& cut, double at, std::int64_t from, double c) {
         Misfit m;
-        for (std::size_t i = cut.firstFitted; i < cut.endFitted; ++i) {
-            if (!points[i].fitted)
-                continue;
+        for (std::size_t i = cut.firstFitted; i < cut.endFitted; i = points[i].nextFitted) {
             const double off = points[i].x - (at + static_cast<double>(points[i].blow - from) * delta / c);
             // Where a count spreads a blow is known to the drive's
             // rounding only: the blows that share the typed length of the
@@ -453,9 +568,7 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, Tole
         return static_cast<std::int64_t>(std::floor((p.x - origin + p.tol) / delta));
     };
     int misfits = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (!points[i].fitted)
-            continue;
+    for (std::size_t i = FirstFitted(points); i < points.size(); i = points[i].nextFitted) {
         if (checks != nullptr)
             ++*checks;
         const std::int64_t k = stepOf(points[i]);
@@ -820,7 +933,8 @@ BentFit FitBentLine(const std::vector<Crossing>& crossings, double origin, doubl
 // which of the two fits closer is the typing's chance. A step that is only
 // a whole number of 2.5 cm gives way to the roundest step near it whose fit
 // lies within what the typing allows: engineers count over round steps.
-double StepWhereCountsBend(const std::vector<Crossing>& crossings, double origin, double least, double most)
+double StepWhereCountsBend(const std::vector<Crossing>& crossings, double origin, double least, double most,
+                           double* fitScore = nullptr)
 {
     // A fit that leaves more than this (in blows squared) has a line where
     // the blows' rate does not bend, or misses one where it does.
@@ -863,6 +977,8 @@ double StepWhereCountsBend(const std::vector<Crossing>& crossings, double origin
             foundLines = fit.lines;
         }
     }
+    if (fitScore != nullptr)
+        *fitScore = lowest;
     if (!(chosen > 0.0) || Roundness(chosen) > Roundness(0.025))
         return chosen;
     const double allowed = kTypingSquare + 2.0 * kTypingSpread / std::sqrt(n);
@@ -1049,6 +1165,27 @@ std::vector<std::size_t> CPileDrivingStats::BlowOrder() const
 
 namespace {
 
+double CountedFrom(double origin, double driveUnit, bool readDown);
+
+// Whether lengths of the drive are typed in whole inches or hundredths of a
+// foot (all of them, or a part typed by another crew): the steps' lines
+// lie at marks the lengths only stand for.
+bool MarksBetweenTheLengths(const std::vector<Point>& points)
+{
+    return std::any_of(points.begin(), points.end(),
+                       [](const Point& p) { return p.fitted && p.unit > 0.0 && !OnUnit(p.unit, 0.001); });
+}
+
+// The mark steps found over such a drive run from: the metric mark the
+// first length placing a step stands for (157 in is 4 m).
+double MarkOfTheOpening(const std::vector<Point>& points)
+{
+    const auto opening = std::find_if(points.begin(), points.end(), [](const Point& p) { return p.fitted; });
+    if (opening == points.end())
+        return 0.0;
+    return CountedFrom(opening->own, opening->unit, false);
+}
+
 // The step of the blows (points, as their lengths were read), within tol
 // of where hammer counts spread them; misfits: how many blows the step
 // found leaves off (0 where it fits every blow).
@@ -1223,7 +1360,11 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
         return firsts;
     };
     const std::int64_t lastBlow = points.back().blow;
-    const double blowsSpanned = static_cast<double>(points[fitted.back()].blow - points[fitted.front()].blow);
+    // The blows that went in between the first and the deepest, counted
+    // over those in depth order: a record driven again and again holds
+    // ten times the blows of the depth its run of blows spans.
+    const double blowsSpanned =
+        static_cast<double>(points[fitted.back()].placedUpTo - points[fitted.front()].placedUpTo);
     // Whether the step found leaves most groups with one or two blows, its
     // lines a few roundings apart, the blows going in by less than three
     // roundings: no candidate where a round step fits every blow as well
@@ -1330,7 +1471,10 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
     const auto bentSearch = [&]() {
         if (!(tol.unit > 0.0))
             return false;
-        const double opening = points[fitted.front()].own;
+        // Over lengths in inches or hundredths of a foot, from the metric
+        // mark the first length stands for.
+        const double opening =
+            MarksBetweenTheLengths(points) ? MarkOfTheOpening(points) : points[fitted.front()].own;
         const double delta =
             StepWhereCountsBend(CrossingsOf(points, fitted), opening, tol.unit, longest);
         if (!(delta > 0.0))
@@ -1408,8 +1552,9 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
     }
     }
     // A record begins on a step's mark where its steps fit from there: of
-    // the starts a step fits from, its first blow's.
-    const double opening = points[fitted.front()].own;
+    // the starts a step fits from, its first blow's (over lengths in inches
+    // or hundredths of a foot, the metric mark it stands for).
+    const double opening = MarksBetweenTheLengths(points) ? MarkOfTheOpening(points) : points[fitted.front()].own;
     const auto fromOpening = [&](int most) {
         const auto delta = static_cast<double>(fit.increment);
         if (FitSteps(points, delta, opening, tol, most, &cuts) <= most && cuts.size() >= 2
@@ -1528,6 +1673,116 @@ double CountedFrom(double origin, double driveUnit, bool readDown)
     return origin;
 }
 
+// The marks a drive whose first length placing a step is `opening` may
+// have been counted from, likeliest first: the metric mark it stands for
+// (157 in is 4 m), the length as typed, and the tenths of a foot within its
+// rounding (11.3 ft typed as 136 in; 13 ft typed to the cm as 3.96).
+std::vector<double> MarksOf(const Point& opening)
+{
+    std::vector<double> marks = {CountedFrom(opening.own, opening.unit, false)};
+    const auto add = [&](double mark) {
+        if (std::none_of(marks.begin(), marks.end(), [&](double m) { return std::abs(m - mark) <= 1e-6; }))
+            marks.push_back(mark);
+    };
+    add(opening.own);
+    constexpr double kTenthFoot = 0.03048;
+    const double nearest = std::round(opening.own / kTenthFoot);
+    for (const double k : {nearest, nearest - 1.0, nearest + 1.0}) {
+        if (std::abs(k * kTenthFoot - opening.own) <= opening.tol)
+            add(k * kTenthFoot);
+    }
+    return marks;
+}
+
+// How closely steps of delta from origin fit the blows, as a score that
+// weighs what they leave against the lines they take (lower is closer):
+// the count of blows down to each crossing (CrossingsOf; a blow whose
+// length differs from the one before's went past the lower end of its
+// rounding, so the count there is known to a blow, however far apart the
+// blows lie) rises evenly within a step and bends at its lines only.
+// Infinite where the counts bend elsewhere, or too few tell.
+double StepScore(const std::vector<Crossing>& crossings, double delta, double origin)
+{
+    if (crossings.size() < 8)
+        return std::numeric_limits<double>::infinity();
+    const BentFit fit = FitBentLine(crossings, origin, delta);
+    const auto c = static_cast<double>(crossings.size());
+    return fit.meanSquare <= 0.25 && fit.lines >= 3
+               ? c * std::log(std::max(fit.meanSquare, 1e-6)) + 3.0 * static_cast<double>(fit.lines) * std::log(c)
+               : std::numeric_limits<double>::infinity();
+}
+
+// Of the marks the drive may have been counted from, the one steps of
+// delta fit best from; a later mark must fit clearly better than an
+// earlier one (by what a line costs), as the first is the likeliest.
+double BestMark(const std::vector<Point>& points, const std::vector<std::size_t>& fitted, double delta,
+                double* score = nullptr)
+{
+    const std::vector<double> marks = MarksOf(points[fitted.front()]);
+    double best = marks.front();
+    // Where each blow has a length of its own, a mark a few mm off moves
+    // the bends by a part of a blow, less than the typing hides: the
+    // likeliest mark stands.
+    if (std::none_of(points.begin(), points.end(), [](const Point& p) { return p.repeat; })) {
+        if (score != nullptr) {
+            const std::vector<Crossing> crossings = CrossingsOf(points, fitted);
+            *score = StepScore(crossings, delta, best);
+        }
+        return best;
+    }
+    const std::vector<Crossing> crossings = CrossingsOf(points, fitted);
+    double lowest = std::numeric_limits<double>::infinity();
+    const double margin = 6.0 * std::log(static_cast<double>(std::max<std::size_t>(crossings.size(), 2)));
+    for (const double mark : marks) {
+        const double s = StepScore(crossings, delta, mark);
+        if (s < lowest - (std::isfinite(lowest) ? margin : 0.0)) {
+            lowest = s;
+            best = mark;
+        }
+    }
+    if (score != nullptr)
+        *score = lowest;
+    return best;
+}
+
+// Lengths in whole inches or hundredths of a foot: of the round steps from
+// the marks the drive may begin at, the one that fits the blows as closely
+// with the fewest lines (a share of the step, a few inches, fits as
+// closely with more; a step whose lines cut through a step's even spread
+// fits worse), each line costing what three blows' worth of misfit would.
+// increment -1 where no round step fits; score: its StepScore.
+struct RoundFromTheMark {
+    double increment = -1.0;
+    double origin = 0.0;
+    double score = std::numeric_limits<double>::infinity();
+};
+
+RoundFromTheMark RoundStepFromTheMark(const std::vector<Point>& points, const Tolerance& tol, double longest)
+{
+    RoundFromTheMark best;
+    std::vector<std::size_t> fitted;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i].fitted)
+            fitted.push_back(i);
+    }
+    if (fitted.size() < 4 || !(tol.unit > 0.0))
+        return best;
+    double lowest = std::numeric_limits<double>::infinity();
+    for (const double delta : RoundStepsBetween(std::max(0.05, 2.0 * tol.unit), longest)) {
+        double score = 0.0;
+        const double mark = BestMark(points, fitted, delta, &score);
+        if (!std::isfinite(score))
+            continue;
+        if (score < lowest) {
+            lowest = score;
+            best.increment = delta;
+            best.origin = mark;
+            best.score = score;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
@@ -1552,9 +1807,13 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     const auto opening = std::find_if(nearest.begin(), nearest.end(), [](const Point& p) { return p.fitted; });
     const auto deepest = std::find_if(nearest.rbegin(), nearest.rend(), [](const Point& p) { return p.fitted; });
     const bool hard = opening != nearest.end()
-                      && deepest->x - opening->x < kHardSet * static_cast<double>(deepest->blow - opening->blow);
+                      && deepest->x - opening->x
+                             < kHardSet * static_cast<double>(deepest->placedUpTo - opening->placedUpTo);
+    // Lengths in inches or hundredths of a foot are not read down: their
+    // steps run from the metric mark the first stands for.
+    const bool marks = MarksBetweenTheLengths(nearest);
     const auto offTheOpening = [&]() {
-        return hard && std::abs(static_cast<double>(fit.origin) - opening->own) > 1e-6;
+        return hard && !marks && std::abs(static_cast<double>(fit.origin) - opening->own) > 1e-6;
     };
     for (const bool lead : {false, true}) {
         for (const bool down : {false, true}) {
@@ -1579,6 +1838,43 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
                 fit.firstBlowMissing = lead;
                 misfits = off;
             }
+        }
+    }
+    // Over lengths in whole inches or hundredths of a foot, the round step
+    // from the mark the drive began at; for hard driving, the one at whose
+    // lines the blows' rate bends.
+    const bool twoUnits = DriveUnitsOf(m_records, order).switchAt < order.size();
+    if (fit.increment > 0.0f && (marks || twoUnits)) {
+        const RoundFromTheMark round = RoundStepFromTheMark(nearest, tol, kLongestUsualStep);
+        // A round step the search found gives way to a whole multiple of
+        // it only where it is a few typing units (a step and twice it fit
+        // alike where neighbouring counts are near alike: the shorter is
+        // kept, as for counts that share a factor).
+        const auto found = static_cast<double>(fit.increment);
+        const double times = round.increment / found;
+        const bool multiple = times > 1.5 && std::abs(times - std::round(times)) <= 1e-4 * times;
+        const bool few = found < kThinLines * tol.unit || Roundness(found) <= Roundness(0.025);
+        // The step found stands where it fits the counts as closely (a foot
+        // beside 0.3 m over a short drive).
+        std::vector<std::size_t> fitted;
+        for (std::size_t i = 0; i < nearest.size(); ++i) {
+            if (nearest[i].fitted)
+                fitted.push_back(i);
+        }
+        double foundScore = std::numeric_limits<double>::infinity();
+        if (fitted.size() >= 2)
+            BestMark(nearest, fitted, found, &foundScore);
+        // (by more than a line's cost: the typing's chance moves a score
+        // by less).
+        const bool closer = !std::isfinite(foundScore)
+                            || round.score < foundScore - 3.0 * std::log(static_cast<double>(fitted.size()));
+        if (round.increment > 0.0 && (!multiple || few) && closer) {
+            const bool same = std::abs(round.increment - found) <= 1e-6;
+            fit.told = fit.told && same;
+            fit.increment = static_cast<float>(round.increment);
+            fit.origin = static_cast<float>(round.origin);
+            fit.roundedDown = false;
+            fit.firstBlowMissing = false;
         }
     }
     return fit;
@@ -1620,6 +1916,17 @@ void CPileDrivingStats::GroupByWholeSteps(float increment, float origin,
     const Tolerance tol = RoundingOf(points);
     const double delta = AsCounted(increment);
     double from = CountedFrom(static_cast<double>(origin), tol.unit, false);
+    // Steps from the drive's first length: from the mark it was counted
+    // from, of those its rounding holds the one the steps fit best from (a
+    // tenth of a foot typed in inches or to the cm: 11.3 ft as 136 in, 13
+    // ft as 3.96).
+    std::vector<std::size_t> fitted;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i].fitted)
+            fitted.push_back(i);
+    }
+    if (fitted.size() >= 2 && std::abs(points[fitted.front()].own - static_cast<double>(origin)) <= 1e-6)
+        from = BestMark(points, fitted, delta);
     if (ReadDown(m_records, order, tol, delta, from)) {
         points = PointsOf(m_records, order, inOrder, true);
         from = CountedFrom(static_cast<double>(origin), tol.unit, true);

@@ -548,6 +548,39 @@ TEST(CPileDrivingMonitorTest, BlowsWithoutLengthsAreOneGroupAtTheirLength)
     EXPECT_EQ(e.EmbeddedLengths().size(), 59u);
 }
 
+// Blows whose lengths do not move, or creep by less than any unit a length
+// is typed in (float noise of 1e-7 m a blow), tell no step: one group of
+// every blow at the first blow's length, and the panel's step an estimate
+// said so, never 0 nor a step given as known (20 blows at 5.00 m gave 0.7
+// as known; 2,000 creeping blows 0, an estimate, and two groups). The
+// report names no step of its charts: they show one group.
+TEST(CPileDrivingMonitorTest, LengthsThatDoNotMoveTellNoStep)
+{
+    struct Drive {
+        const char* name;
+        int n;
+        float creep; // m a blow
+    };
+    for (const Drive& drive : {Drive{"20 blows at 5.00 m", 20, 0.0f}, Drive{"2,001 blows at 5.00 m", 2001, 0.0f},
+                               Drive{"2,000 blows creeping by 1e-7 m", 2000, 1e-7f},
+                               Drive{"300 blows creeping by 3e-6 m", 300, 3e-6f}}) {
+        SCOPED_TRACE(drive.name);
+        std::vector<float> own;
+        for (int b = 0; b < drive.n; ++b)
+            own.push_back(5.0f + drive.creep * static_cast<float>(b));
+        CPileDrivingMonitor m;
+        PileDrivingLengths lengths;
+        m.BuildBlowRecords(blows(drive.n, 19.0f, own), 19.0f, drive.n, lengths, &kN);
+        ASSERT_TRUE(m.RebuildGroupTable(lengths));
+        expectGroups(groupsOf(m), {{1, 5.0f, drive.n, 1}});
+        EXPECT_TRUE(lengths.estimated);
+        EXPECT_TRUE(m.IncrementEstimated());
+        EXPECT_GT(lengths.increment, 0.0f);
+        EXPECT_EQ(m.EstimatedIncrement(), 0.0f) << "the report names no step";
+        EXPECT_TRUE(m.EmbeddedLengths().empty()) << "nothing moved";
+    }
+}
+
 // A change of force unit converts every record and every average; the
 // current blow computed again changes its record but keeps its length.
 TEST(CPileDrivingMonitorTest, UnitChangeAndRefreshOfOneBlow)

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <map>
+#include <cstdio>
 #include <numeric>
 #include <random>
 #include <string>
@@ -502,5 +504,220 @@ TEST(CountedStepsTest, ATypedOrKeptStepRunsFromTheMarkCountedFrom)
                 }
             }
         }
+    }
+}
+
+namespace {
+
+// How the engineer typed a drive: one reading throughout, or one for the
+// blows up to `switchAt` and another after (a drive begun to the cm and
+// carried on in whole inches when another crew took over).
+struct Typing {
+    const char* name;
+    Reading before;
+    Reading after;
+    bool twoUnits;
+};
+
+const Typing kTypings[] = {
+    {"in whole inches", Reading::Inch, Reading::Inch, false},
+    {"in hundredths of a foot", Reading::HundredthFoot, Reading::HundredthFoot, false},
+    {"to the cm, then in whole inches", Reading::Centimetre, Reading::Inch, true},
+    {"to the mm, then to the cm", Reading::Millimetre, Reading::Centimetre, true},
+    {"in whole inches, then in hundredths of a foot", Reading::Inch, Reading::HundredthFoot, true},
+};
+
+// Whether lengths of the reading are typed in a metric unit.
+bool OnUnitOf(Reading reading)
+{
+    const double unit = UnitOf(reading);
+    return unit > 0.0 && std::abs(unit * 1000.0 - std::round(unit * 1000.0)) < 1e-9;
+}
+
+// A drive as the hammer drove it: counts[k] blows in the k-th step of
+// `step` below `from`, the lengths typed as `typing` says, the second unit
+// from the first blow of step `switchStep` on.
+struct TypedDrive {
+    double from = 0.0;
+    double step = 0.0;
+    std::vector<int> counts;
+    int n = 0;
+    Typing typing{};
+    int switchAt = 0; // the first blow typed in the second unit
+
+    double Depth(int b) const { return DrivingSample::CountedDepth(b, from, step, counts); }
+    Reading ReadingOf(int b) const { return b < switchAt ? typing.before : typing.after; }
+    float Typed(int b) const { return DrivingSample::TypedLength(Depth(b), ReadingOf(b), b); }
+};
+
+// The blows of the step opened at `line`, as the engineer tells them from
+// the drive's true depths: the first blow driven to the line or past it;
+// any blow whose typed length, in its own unit, holds the line within its
+// rounding may have opened it as well (the lengths cannot tell which), and
+// so may the blow just past the last of those.
+bool MayOpen(const TypedDrive& d, int first, double line)
+{
+    int reached = d.n + 1;
+    for (int b = 1; b <= d.n; ++b) {
+        if (d.Depth(b) >= line - 1e-9) {
+            reached = b;
+            break;
+        }
+    }
+    if (first == reached)
+        return true;
+    // A line crossed at the switch of units, where the first length in the
+    // new unit lies shallower than the last in the old (5.207 m as 205 in
+    // after 5.21 m to the cm): the two blows are out of depth order with
+    // each other and neither places the line.
+    const bool back = d.typing.twoUnits && d.switchAt > 1 && d.switchAt <= d.n
+                      && d.Typed(d.switchAt) < d.Typed(d.switchAt - 1);
+    if (back && (first == d.switchAt - 1 || first == d.switchAt)
+        && (reached == d.switchAt - 1 || reached == d.switchAt))
+        return true;
+    // At the switch of units a length both units hold (4.360 typed to the
+    // mm, 4.36 to the cm) cannot tell which it was typed in.
+    const auto holds = [&](int b) {
+        if (b < 1 || b > d.n)
+            return false;
+        double unit = UnitOf(d.ReadingOf(b));
+        if (d.typing.twoUnits && d.switchAt <= d.n && d.Typed(b) == d.Typed(d.switchAt))
+            unit = std::max(UnitOf(d.typing.before), UnitOf(d.typing.after));
+        return std::abs(static_cast<double>(d.Typed(b)) - line) <= unit / 2.0 + 2e-5;
+    };
+    return holds(first) || (first > reached && holds(first - 1));
+}
+
+// The counts of a drive at that level, each unlike its neighbours by more
+// than two blows (counts near alike fit the step and twice it alike) and
+// sharing no factor (a share of the step fits them as well).
+std::vector<int> DrawUnlikeCounts(std::pair<int, int> level, std::size_t steps, std::mt19937& random)
+{
+    std::uniform_int_distribution<int> draw(level.first, level.second);
+    for (;;) {
+        std::vector<int> counts(steps);
+        for (std::size_t k = 0; k < steps; ++k) {
+            do
+                counts[k] = draw(random);
+            while (k > 0 && std::abs(counts[k] - counts[k - 1]) <= 2);
+        }
+        if (CommonFactor(counts) == 1)
+            return counts;
+    }
+}
+
+struct RowHits {
+    int drives = 0;
+    int hits = 0;
+};
+
+// Steps × typings (whole inches, 0.01 ft, two units) × 4-60 and 300-900
+// blows a step × starts at 4.0 m, 4.5 m, 13 ft and 11.3 ft, the step found
+// and typed: the step is the engineer's and each group begins at a blow
+// that may have opened its line, the lines from the mark counted from.
+// Returns the hits per row (step found, typing, level) for the report.
+std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed)
+{
+    struct Round {
+        const char* name;
+        double step;
+        float typed;
+    };
+    const Round steps[] = {{"0.2 m", 0.2, 0.2f},    {"0.25 m", 0.25, 0.25f}, {"1/3 m", 1.0 / 3.0, 0.3333f},
+                           {"0.4 m", 0.4, 0.4f},    {"0.5 m", 0.5, 0.5f},    {"0.75 m", 0.75, 0.75f},
+                           {"a foot", 0.3048, 0.3048f}, {"2 ft", 0.6096, 0.6096f}};
+    const std::pair<int, int> levels[] = {{4, 60}, {300, 900}};
+    const double starts[] = {4.0, 4.5, 13 * 0.3048, 11.3 * 0.3048};
+    std::mt19937 random(seed);
+    std::map<std::string, RowHits> rows;
+    for (const Round& step : steps) {
+        for (const Typing& typing : kTypings) {
+            for (const auto& level : levels) {
+                const bool hard = level.first >= 300;
+                for (const double from : starts) {
+                    TypedDrive d;
+                    d.from = from;
+                    d.step = step.step;
+                    d.counts = DrawUnlikeCounts(level, hard ? 4 : 8, random);
+                    d.n = Total(d.counts);
+                    d.typing = typing;
+                    // The second unit from the first blow of the third step
+                    // (of the fifth, where the steps are many).
+                    d.switchAt = typing.twoUnits ? 1 + (hard ? d.counts[0] + d.counts[1]
+                                                             : std::accumulate(d.counts.begin(), d.counts.begin() + 4, 0))
+                                                 : d.n + 1;
+                    std::vector<DrivingSample::Blow> drive = DrivingSample::MakeCountedDrive(
+                        d.n, from, step.step, d.counts, Reading::Exact);
+                    for (DrivingSample::Blow& b : drive)
+                        b.embeddedLength = d.Typed(b.number);
+                    std::string name = std::string(step.name) + " from " + std::to_string(from) + " m, lengths "
+                                       + typing.name + ", counts";
+                    for (const int c : d.counts)
+                        name += " " + std::to_string(c);
+                    // A count begun at a tenth of a foot (11.3 ft, 13 ft)
+                    // that the first length, typed in another unit, holds
+                    // only within its rounding, beside a metric mark (136 in
+                    // holds 11.3 ft and 3.45 m): the lengths place the mark
+                    // no closer than that rounding, and a found step's lines
+                    // may run from either. Such drives count in the hits.
+                    const bool footMark = std::abs(from - 4.0) > 1e-9 && std::abs(from - 4.5) > 1e-9;
+                    const bool untold = footMark && std::abs(static_cast<double>(d.Typed(1)) - from) > 1e-6;
+                    for (const Given given : {Given::Found, Given::Typed}) {
+                        SCOPED_TRACE(name + (given == Given::Found ? ", step found" : ", step typed"));
+                        const CPileDrivingMonitor monitor = MonitorOf(ValuesOf(drive), d.n, given, step.typed);
+                        const bool right = std::abs(static_cast<double>(monitor.Increment()) - step.step) <= 1e-4;
+                        const bool strict = given == Given::Typed || !untold;
+                        if (strict) {
+                            EXPECT_TRUE(right) << "step " << monitor.Increment();
+                        }
+                        ExpectGroupsFollowFromBlowOne(monitor);
+                        bool opened = right;
+                        const std::vector<PileDrivingBlowEntry>& groups = monitor.Groups();
+                        std::size_t g = groups.size();
+                        // A first length typed to the cm or mm that holds a
+                        // foot's mark (13 ft as 3.96, 11.3 ft as 3.444)
+                        // cannot tell which of the two the count began at:
+                        // the lines may run from the length as typed.
+                        const double typedFrom = static_cast<double>(d.Typed(1));
+                        const bool metricFirst = OnUnitOf(d.ReadingOf(1)) && std::abs(typedFrom - from) > 1e-6;
+                        for (int k = 1; right && g > 1; ++k) {
+                            --g;
+                            const double line = from + k * step.step;
+                            const int first = groups[g - 1].firstBlow;
+                            const bool may = MayOpen(d, first, line)
+                                             || (metricFirst && MayOpen(d, first, typedFrom + k * step.step));
+                            if (strict) {
+                                EXPECT_TRUE(may) << "the group of the line at " << line << " m begins at blow " << first;
+                            }
+                            opened = opened && may;
+                        }
+                        if (given == Given::Found) {
+                            RowHits& row = rows[std::string(step.name) + ", " + typing.name + ", "
+                                                + std::to_string(level.first) + "-" + std::to_string(level.second)];
+                            ++row.drives;
+                            row.hits += opened ? 1 : 0;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+// A step found over lengths in whole inches, in hundredths of a foot or in
+// two units runs its lines from the metric mark the first length stands
+// for, as a typed step does, and is the round step counted over: 1/3 m
+// from 157 in had its lines 12 mm short, 0.25 m over inches gave 0.0508 m,
+// a drive typed to the cm and then in inches 0.06 m.
+TEST(CountedStepsTest, AFoundStepOverInchesOrTwoUnitsRunsFromTheMark)
+{
+    for (const std::uint32_t seed : {20261219u, 5150u}) {
+        SCOPED_TRACE("counts drawn from seed " + std::to_string(seed));
+        const std::map<std::string, RowHits> rows = ExpectFoundStepsRunFromTheMark(seed);
+        for (const auto& [row, hits] : rows)
+            std::printf("%s: %d/%d\n", row.c_str(), hits.hits, hits.drives);
     }
 }

@@ -128,6 +128,16 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
         // from the first blow, said to be an estimate (from the second blow
         // they would group 2, 150, 141, 138).
         {"hard-mm-down", "0.25", "mm-down", "0.25", 0.25, "5", {150, 141, 140}, {}, Found::Estimate},
+        // Found over whole inches from 4 m (157 in), no blow's inch holding
+        // a line but the one that reached it: a third of a metre gave its
+        // lines from 3.9878 m, a blow typed an inch short of 4.6667 m
+        // opening its step; quarters of 4 to 13 blows 0.0508 m, 40 groups;
+        // 0.2 m 0.45 m.
+        {"thirds-in-inches-from-4-m", "0.333333333333", "in", "0.3333", 1.0 / 3.0, "4", {9, 5, 12, 5, 13, 4, 13, 7},
+         {}, Found::Counts},
+        {"quarters-in-inches-from-4-m", "0.25", "in", "0.25", 0.25, "4", {7, 4, 12, 4, 9, 5, 10, 13}, {},
+         Found::Counts},
+        {"fifths-in-inches-from-4-m", "0.2", "in", "0.2", 0.2, "4", {8, 5, 9, 5, 9, 12, 9, 6}, {}, Found::Counts},
     };
     for (const auto& d : drives) {
         SCOPED_TRACE(std::string(d.name) + ", lengths " + d.typed);
@@ -170,6 +180,21 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
     ASSERT_FALSE(words.words.empty());
     for (const PdfWord& w : words.words)
         EXPECT_EQ(w.text.find("estimate"), std::string::npos) << "page " << w.page;
+}
+
+// Blows that all stand at one length tell no step: one group of them at
+// their length, and the step the tool offers (down to the gauges) said to
+// be an estimate, not 0.7 m given as known.
+TEST(CountedDriveToolTest, BlowsAtOneLengthTellNoStep)
+{
+    const scratch::ScratchFolder folder;
+    const std::string record = folder / "one-length.VMDX";
+    ASSERT_EQ(RunSampleGen({"--drive", record, "--blows", "20", "--from", "5", "--step", "0"}).exitCode, 0);
+    const Grouped grouped = DrivingOf({"driving", record});
+    EXPECT_EQ(grouped.counts, std::vector<int>{20});
+    EXPECT_NEAR(grouped.start, 5.0, 1e-6);
+    EXPECT_GT(grouped.increment, 0.0);
+    EXPECT_TRUE(grouped.estimated);
 }
 
 // Counts and readings the generator does not know are usage errors that

@@ -4,6 +4,7 @@
 // lengths over the groups (as an edit of every hammer count does), estimate
 // the increment, cut the groups again with their averages, and average them
 // all, for records of hundreds to many thousands of blows.
+#include "CPileDrivingMonitor.h"
 #include "CPileDrivingStats.h"
 
 #include <benchmark/benchmark.h>
@@ -75,7 +76,38 @@ void BM_HardDrivingStep(benchmark::State& state)
     state.counters["step_mm"] = static_cast<double>(fit.increment) * 1000.0;
 }
 
+// A record driven again and again: 9,999 blows going from 3.00 m to
+// 8.00 m ten times over (the pile pulled and driven anew), each length
+// typed to the cm; grouped as the monitor groups a record on opening (the
+// blows out of depth order place no step). Its time grows with the blows.
+void BM_RedrivenDrive(benchmark::State& state)
+{
+    const auto blows = static_cast<std::int32_t>(state.range(0));
+    const std::int32_t perPass = (blows + 9) / 10;
+    std::vector<DrivingBlowValues> values;
+    for (std::int32_t b = 0; b < blows; ++b) {
+        DrivingBlowValues v;
+        v.blow = b + 1;
+        v.testLength = 19.0f;
+        const double at = 3.0 + 5.0 * static_cast<double>(b % perPass) / static_cast<double>(perPass - 1);
+        v.embeddedLength = static_cast<float>(std::round(at * 100.0) / 100.0);
+        v.rmx = 1000.0f + static_cast<float>(b % 13);
+        values.push_back(v);
+    }
+    std::size_t groups = 0;
+    for (auto _ : state) {
+        CPileDrivingMonitor monitor;
+        PileDrivingLengths lengths;
+        monitor.BuildBlowRecords(values, 19.0f, blows, lengths, [](float f) { return f; });
+        monitor.RebuildGroupTable(lengths);
+        groups = monitor.Groups().size();
+        benchmark::DoNotOptimize(groups);
+    }
+    state.counters["groups"] = static_cast<double>(groups);
+}
+
 } // namespace
 
+BENCHMARK(BM_RedrivenDrive)->Arg(2500)->Arg(9999)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrivingGroups)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HardDrivingStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
