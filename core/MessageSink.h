@@ -23,6 +23,12 @@ constexpr unsigned MB_ICONQUESTION = 0x20u;
 constexpr unsigned MB_ICONWARNING = 0x30u;
 constexpr unsigned MB_ICONINFORMATION = 0x40u;
 constexpr unsigned MB_ICONMASK = 0xF0u;
+// The default button, the one Enter presses (next four bits): the first
+// unless told. A question whose Yes or OK replaces a file or drops its
+// blows makes the second (No, Cancel) the default.
+constexpr unsigned MB_DEFBUTTON1 = 0x000u;
+constexpr unsigned MB_DEFBUTTON2 = 0x100u;
+constexpr unsigned MB_DEFMASK = 0xF00u;
 // Pressed buttons.
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;

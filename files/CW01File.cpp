@@ -781,6 +781,25 @@ bool CW01File::Read(W01Record& rec, int blowNumber) const
     return ReadImage(image, rec, blowNumber);
 }
 
+bool CW01File::ReadBlowCount(std::int32_t& count) const
+{
+    BinaryFile file;
+    if (m_strPath.empty() || !file.Open(m_strPath, BinaryFile::Mode::Read, kLongestFile))
+        return false;
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(file.Size()));
+    if (!file.ReadAt(0, image))
+        return false;
+    W01Parser parser(image, true);
+    W01Info info;
+    if (!parser.ReadIdentification() || !parser.ReadHeader(info))
+        return false;
+    if (info.nBlowCount < 1 || static_cast<std::size_t>(info.nBlowCount) > image.size() / kSmallestBlow
+        || !filefault::TooManyBlows(info.nBlowCount).empty())
+        return false;
+    count = info.nBlowCount;
+    return true;
+}
+
 bool CW01File::ReadImage(std::span<const std::uint8_t> image, W01Record& rec, int blowNumber) const
 {
     // Parsed into a copy: fields the file does not hold keep rec's values,

@@ -47,6 +47,13 @@ public:
     bool Read(W01Record& rec, int blowNumber) const;
     // The same over a file image in memory.
     bool ReadImage(std::span<const std::uint8_t> image, W01Record& rec, int blowNumber) const;
+    // The blows the record stream of the file at m_strPath states in its
+    // header, read from its structure alone: the identification and the
+    // header whole, the count within what the file's bytes hold. A file
+    // that Read refuses for a value of a blow (a date no test has, one
+    // damaged blow) still counts its blows here. False when the stream is
+    // no W01 record's.
+    bool ReadBlowCount(std::int32_t& count) const;
     // Why the last Read or ReadImage refused the file, in the interface
     // language.
     const std::string& GetFault() const { return m_strFault; }

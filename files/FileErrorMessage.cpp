@@ -33,6 +33,10 @@ std::string FileErrorText(const std::string& bytes, int error)
     case saverefusal::kSocket:
         return english ? path + " is a socket, not a file; it was left as it was."
                        : path + " 是套接字，不是文件；未作任何改动。";
+    case saverefusal::kRecordInUse:
+        return english ? path + " is the record in use (the record open, or one this command reads); it was left as it "
+                                "was."
+                       : path + " 是正在使用的记录（当前打开的记录或此命令读取的记录）；未作任何改动。";
     case saverefusal::kBrokenLink:
         return english ? path + " is a link to a file that does not exist; nothing was written."
                        : path + " 是指向不存在的文件的链接；没有写入。";

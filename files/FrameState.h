@@ -7,6 +7,7 @@
 #include "CTestFileList.h"
 #include "CTestInfo.h"
 #include "OpenFailure.h"
+#include "OutputTarget.h"
 #include "PileDrivingLengths.h"
 #include "TestParamBlock.h"
 
@@ -772,7 +773,10 @@ public:
     // to the question that names its blows. None: the file holds no more
     // blows than the save writes.
     enum class BlowsHeld { None, Replaced, Kept };
-    BlowsHeld AskOfBlowsHeld(const std::string& path, const std::string& caption, int written = 1) const;
+    // type: the data-file type the save writes; written: the blows it
+    // holds. The record open is replaced only by a rewrite in its own
+    // format of all its blows but those deleted (OutputTarget).
+    BlowsHeld AskOfBlowsHeld(const std::string& path, const std::string& caption, int type, int written = 1) const;
     bool WriteBlowFile(const SaveAsChoice& choice, const std::function<std::vector<std::string>()>& losses,
                        const char* englishCaption, const char* chineseCaption,
                        const std::function<bool(const std::string&)>& write);
@@ -901,6 +905,8 @@ private:
     MatchViewState m_MatchView;
     FitReopenCheck m_FitReopen;
     std::string m_strFilePath;
+    // No output replaces the record open but a rewrite of it.
+    OutputTarget::InUse m_RecordInUse{&m_strFilePath, true};
     CTestInfo m_TestInfo;
     TestParamBlock m_TestParams;
     // These three are large (fixed sample arrays); they live on the heap.

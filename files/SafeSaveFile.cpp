@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "SafeSaveFile.h"
 
+#include "OutputTarget.h"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -126,6 +128,12 @@ bool SafeSaveFile::Begin(bool copyTarget)
     struct stat existing {};
     if (!ResolveTarget(m_strTarget, m_strReplaced, existing))
         return false;
+    // The record in use by any name: whatever writer reaches it here, it
+    // keeps its bytes and times unless its rewrite was admitted.
+    if (existing.st_mode != 0 && !OutputTarget::MayReplace(m_strReplaced)) {
+        errno = saverefusal::kRecordInUse;
+        return false;
+    }
     const std::filesystem::path target(m_strReplaced);
     if (!target.has_filename()) {
         errno = EISDIR;

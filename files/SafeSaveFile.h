@@ -17,6 +17,10 @@ constexpr int kBrokenLink = 0x10004; // a symbolic link to a file that does not 
 // A part of the file came out short: a writer that does not tell its own
 // failed writes (a library writing through temporary files) left it so.
 constexpr int kCutShort = 0x10005;
+// The target is a record in use (the record open, a record a command
+// reads), reached by whatever name, that nothing admitted a rewrite of
+// (OutputTarget).
+constexpr int kRecordInUse = 0x10006;
 } // namespace saverefusal
 
 // Saves a file so that a failure never leaves a half-written file in place
@@ -25,7 +29,8 @@ constexpr int kCutShort = 0x10005;
 // the target keeps what it held; a temporary that is not committed is
 // removed with the object.
 //
-// Only a regular file is ever replaced. A named pipe, a device or a socket
+// Only a regular file is ever replaced, and never a record in use that
+// OutputTarget did not admit a rewrite of. A named pipe, a device or a socket
 // at the target is refused before anything is written (opening a pipe would
 // wait for a reader for ever; renaming over a device node would destroy it),
 // and so is a link to one. A symbolic link to a regular file stays a link:

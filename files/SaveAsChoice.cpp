@@ -130,3 +130,21 @@ SaveAsChoice SaveAsChoice::KeepingSilentPartners(const CBlowRecord& record) cons
         kept.m_nAccelZv2 = partner(m_nAccelZv1, false);
     return kept;
 }
+
+int SaveAsChoice::WrittenType() const
+{
+    switch (m_nFormat) {
+    case Qtv:
+        return DataFileType::Qtv;
+    case Numbered:
+        return DataFileType::Numbered;
+    case X01:
+        return DataFileType::X01;
+    case Vmd:
+    case Vmd2:
+    case Vmd3:
+        return DataFileType::Vmd;
+    default:
+        return DataFileType::W01;
+    }
+}

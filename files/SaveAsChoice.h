@@ -37,6 +37,8 @@ public:
     static std::vector<std::string> Extensions();
     // The path the format writes.
     const std::string& GetTargetPath() const;
+    // The data-file type of the file the format writes (DataFileType).
+    int WrittenType() const;
 
     // The channels of the record that measured the blow, strain or
     // acceleration, in channel order with -1 after them; returns how many

@@ -21,6 +21,7 @@
 
 #include "MessageSink.h"
 #include "NumericGuards.h"
+#include "OutputTarget.h"
 
 #include <algorithm>
 #include <array>
@@ -258,16 +259,6 @@ int StoredSamples(int format, int count)
     }
 }
 
-// How many blows the file at path holds, as the blow tree lists them; 0
-// where there is no file or it does not read as a record.
-int BlowsHeldBy(const std::string& path)
-{
-    TestFileInfo file;
-    file.m_strPath = path;
-    file.m_nType = DataFileType::GetPathType(path);
-    return file.ReadDateTime() ? file.m_nBlowCount : 0;
-}
-
 // Why the file at path is not written: what it would hold that its own
 // reader refuses.
 void ShowRefusal(const std::string& path, const std::string& fault, const char* englishCaption,
@@ -301,7 +292,9 @@ bool ConfirmLosses(const std::vector<std::string>& losses, const std::string& pa
     for (const std::string& line : losses)
         text += "  " + line + "\n";
     text += English() ? "Save anyway?" : "仍然保存吗？";
-    return ShowMessage(text, Named(englishCaption, chineseCaption), MsgBox::MB_OKCANCEL | MsgBox::MB_ICONWARNING)
+    // Cancel is the default: Enter never saves what loses a value.
+    return ShowMessage(text, Named(englishCaption, chineseCaption),
+                       MsgBox::MB_OKCANCEL | MsgBox::MB_ICONWARNING | MsgBox::MB_DEFBUTTON2)
            == MsgBox::IDOK;
 }
 
@@ -392,7 +385,10 @@ bool FrameState::ConfirmResultRecordLosses(const std::string& path) const
         return false;
     }
     // A result record holds one blow's analysis.
-    if (AskOfBlowsHeld(path, Named("Save Result Record", "保存单锤结果文件")) == BlowsHeld::Kept)
+    const bool fit = m_nFunctionMode == ModeMatchAnalysis || m_nFunctionMode == ModeMatchResult;
+    if (AskOfBlowsHeld(path, Named("Save Result Record", "保存单锤结果文件"),
+                       fit ? DataFileType::FitResult : DataFileType::CaseResult)
+        == BlowsHeld::Kept)
         return false;
     return ConfirmLosses(ResultRecordLosses(), path, "Save Result Record", "保存单锤结果文件");
 }
@@ -406,9 +402,9 @@ bool FrameState::ConfirmVmdxLosses(const std::string& path) const
     // The file holds the record's blows that are written; one of more blows
     // loses the rest. The file of an earlier save is the record's own.
     if (!(m_bVmdxSaved && path == m_strVmdxPath)
-        && AskOfBlowsHeld(path, Named("Save As VMDX", "另存为VMDX"),
-                       static_cast<int>(BlowsToSave(SaveScope::WholeRecord).size()))
-        == BlowsHeld::Kept)
+        && AskOfBlowsHeld(path, Named("Save As VMDX", "另存为VMDX"), DataFileType::Vmd,
+                          static_cast<int>(BlowsToSave(SaveScope::WholeRecord).size()))
+               == BlowsHeld::Kept)
         return false;
     // Every blow of the file holds 1024 samples, a longer record's further
     // apart: an interval no reader takes is not written.
@@ -778,39 +774,26 @@ bool FrameState::OnSaveAsQtvForHolvan(const std::string& path)
                          "另存为拟合文件", [this](const std::string& target) { return SaveQtvForHolvan(target); });
 }
 
-FrameState::BlowsHeld FrameState::AskOfBlowsHeld(const std::string& path, const std::string& caption,
+FrameState::BlowsHeld FrameState::AskOfBlowsHeld(const std::string& path, const std::string& caption, int type,
                                                   int written) const
 {
-    // A file of fewer blows written over a file of more takes the others
-    // with it.
-    const int held = BlowsHeldBy(path);
-    if (held <= std::max(written, 1))
+    // The door every output passes: the record open by any name, and a
+    // file whose content holds more blows than the save writes, whatever
+    // its name says.
+    OutputTarget::Written what;
+    what.type = type;
+    what.blows = std::max(written, 1);
+    what.blow = m_nCurrentBlow;
+    what.source = std::filesystem::path(m_strFilePath).filename().string();
+    // A rewrite of the whole record leaves out the blows deleted.
+    if (written > 1)
+        what.deleted = m_TestInfo.m_nBlowCount - CountValidBlows();
+    const OutputTarget::Judgement judged = OutputTarget::Judge(path, what);
+    if (judged.verdict == OutputTarget::Verdict::Write) {
+        OutputTarget::Admit(path, what, caption);
         return BlowsHeld::None;
-    const std::string shown = ShownPathText(path);
-    const std::string blow = std::to_string(m_nCurrentBlow);
-    const std::string count = std::to_string(held);
-    const std::string several = std::to_string(written);
-    if (IsRecordFile(path)) {
-        ShowMessage(English() ? "Cannot save " + shown + ": it is the record open, whose " + count
-                                    + " blows are read from it, and this save writes "
-                                    + (written > 1 ? several + " blows" : "blow " + blow + " alone")
-                                    + ". Nothing was written; save it under another name."
-                              : "无法保存 " + shown + "：它就是当前打开的记录，其 " + count + " 锤正从中读取，而此次保存只写入"
-                                    + (written > 1 ? several + " 锤" : "第" + blow + "锤")
-                                    + "。未写入任何内容，请以其他文件名保存。",
-                    caption, MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
-        return BlowsHeld::Kept;
     }
-    const std::string source = std::filesystem::path(m_strFilePath).filename().string();
-    const std::string text =
-        English() ? shown + " already exists and holds " + count + " blows (1 to " + count + "). Replaced by "
-                        + (written > 1 ? "the " + several + " blows of " + source : "blow " + blow + " of " + source + " alone")
-                        + ", it loses all " + count + " of them.\nDo you want to replace it?"
-                  : shown + " 已存在，其中有 " + count + " 锤（第1至" + count + "锤）。以 " + source
-                        + (written > 1 ? " 的 " + several + " 锤" : " 的第" + blow + "锤单独") + "替换它，将丢失这 " + count
-                        + " 锤。\n要替换它吗？";
-    return ShowMessage(text, caption, MsgBox::MB_YESNO | MsgBox::MB_ICONWARNING) == MsgBox::IDYES ? BlowsHeld::Replaced
-                                                                                                 : BlowsHeld::Kept;
+    return OutputTarget::Admit(path, what, caption) ? BlowsHeld::Replaced : BlowsHeld::Kept;
 }
 
 bool FrameState::WriteBlowFile(const SaveAsChoice& choice, const std::function<std::vector<std::string>()>& losses,
@@ -860,7 +843,7 @@ bool FrameState::WriteBlowFile(const SaveAsChoice& choice, const std::function<s
     };
     // The record open reads its blows from its file: a file of one blow
     // never replaces a file of more unasked, nor that one at all.
-    const BlowsHeld held = AskOfBlowsHeld(path, caption);
+    const BlowsHeld held = AskOfBlowsHeld(path, caption, choice.WrittenType());
     if (held == BlowsHeld::Kept)
         return false;
     if (!ConfirmLosses(listed(), path, englishCaption, chineseCaption))
@@ -873,7 +856,8 @@ bool FrameState::WriteBlowFile(const SaveAsChoice& choice, const std::function<s
         const std::string shown = ShownPathText(path);
         const std::string text = English() ? shown + " already exists.\nDo you want to replace it?"
                                            : shown + " 已存在。\n要替换它吗？";
-        if (ShowMessage(text, caption, MsgBox::MB_YESNO | MsgBox::MB_ICONWARNING) != MsgBox::IDYES)
+        if (ShowMessage(text, caption, MsgBox::MB_YESNO | MsgBox::MB_ICONWARNING | MsgBox::MB_DEFBUTTON2)
+            != MsgBox::IDYES)
             return false;
     }
 

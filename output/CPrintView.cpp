@@ -7,6 +7,7 @@
 #include "DeviceContext.h"
 #include "MessageSink.h"
 #include "PdfFileSave.h"
+#include "OutputTarget.h"
 #include "PdfTextMapping.h"
 #include "PrintDialogStep.h"
 
@@ -117,6 +118,15 @@ bool CPrintView::StartPrint()
     // Printing to a file saves it as every file is saved: the old one stays
     // until the new one is complete.
     PdfFileSave pdf(m_printer);
+    // The file chosen in the print dialog passes the door of every output:
+    // never the record in use, and a file of blows only when the engineer
+    // says so.
+    if (pdf.IsActive()
+        && !OutputTarget::Admit(pdf.Target(), {}, g_UiLanguage == 1 ? "Print" : "打印")) {
+        m_pOwner->EndPrinting(info);
+        m_pFrame->DestroyWindow();
+        return false;
+    }
     if (!pdf.Begin()) {
         m_pOwner->EndPrinting(info);
         ShowMessage(pdf.ErrorText(), g_UiLanguage == 1 ? "Print" : "打印", MsgBox::MB_OK | MsgBox::MB_ICONERROR);

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "LocalPath.h"
+#include "OutputTarget.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -196,7 +197,16 @@ QString FileDialogs::Run(QWidget* parent, Request& request)
 {
     const Runner& runner = CurrentRunner();
     const QString chosen = runner ? runner(parent, request) : RunQtDialog(parent, request);
-    return request.save ? WithChosenExtension(chosen, request) : chosen;
+    if (!request.save)
+        return chosen;
+    const QString path = WithChosenExtension(chosen, request);
+    if (path.isEmpty() || request.record)
+        return path;
+    // What the file holds decides, not its name: a record in use is never
+    // replaced by a workbook or picture, and a file of blows is asked about.
+    if (!OutputTarget::Admit(localpath::ToBytes(path), {}, Text("Warn", "警告").toStdString()))
+        return {};
+    return path;
 }
 
 QString FileDialogs::TypedType(const QString& path, const Request& request)

@@ -40,13 +40,22 @@ public:
         // "pile.QTV"); empty: that name itself. The question before a file
         // is replaced is asked of this one.
         std::function<QString(const QString& named)> written;
+        // The save writes a record of the program (Save As, a result
+        // record): the frame's save judges its target by what it writes.
+        // Any other save (a workbook, picture, document) passes the door
+        // of outputs here (OutputTarget): never onto a record in use, and
+        // a file that holds blows is asked about, naming them.
+        bool record = false;
     };
     // Shows the dialog; the chosen path, or an empty text when cancelled.
     // A replacement stands for the whole dialog, its questions included;
     // Run still applies the naming rule to the path it gives.
     using Runner = std::function<QString(QWidget* parent, Request& request)>;
 
-    // Runs the dialog. Every save dialog follows one rule, whatever it
+    // Runs the dialog. A save that writes no record is judged by the door
+    // of outputs once the name is given: refused (empty) onto a record in
+    // use, asked (No the default) over a file that holds blows.
+    // Every save dialog follows one rule, whatever it
     // saves: the name keeps every character typed and gets the chosen
     // type's extension unless it already ends in one of the dialog's types
     // (WithChosenExtension); while the dialog is open, a name ending in

@@ -51,21 +51,23 @@ int QtMessageSink::show(const std::string& text, const std::string& caption, uns
 
     // What closing the box without a button (Escape, the close button) means.
     int closedAnswer = MsgBox::IDOK;
+    // The second button as the default: Enter keeps what a Yes would replace.
+    const bool second = (type & MsgBox::MB_DEFMASK) == MsgBox::MB_DEFBUTTON2;
     switch (type & MsgBox::MB_TYPEMASK) {
     case MsgBox::MB_OKCANCEL:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Ok);
+        box.setDefaultButton(second ? QMessageBox::Cancel : QMessageBox::Ok);
         closedAnswer = MsgBox::IDCANCEL;
         break;
     case MsgBox::MB_YESNO:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(second ? QMessageBox::No : QMessageBox::Yes);
         closedAnswer = MsgBox::IDNO;
         break;
     case MsgBox::MB_YESNOCANCEL:
         // Closed without a button, nothing is decided: as Cancel.
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(second ? QMessageBox::No : QMessageBox::Yes);
         closedAnswer = MsgBox::IDCANCEL;
         break;
     default:

@@ -197,6 +197,7 @@ bool CMainFrame::SaveResultRecord(std::string* written)
         return false;
     FileDialogs::Request request;
     request.save = true;
+    request.record = true;
     request.filters =
         FileDialogs::SaveResultRecordFilters(m_State.GetFunctionMode(), appSettings().m_nSensorMode);
     request.folder = FileDialogs::RecordFolder(m_State.GetFilePath());

@@ -121,6 +121,7 @@ void CMainFrame::OnSaveAsQtv()
 {
     FileDialogs::Request request;
     request.save = true;
+    request.record = true;
     request.filters = {FileDialogs::Filter(g_UiLanguage == 1 ? "QTV-DERVO File(*.QTV)" : "维岚高应变数据文件(*.QTV)",
                                            "*.QTV;")};
     request.folder = FileDialogs::RecordFolder(m_State.GetFilePath());
@@ -155,6 +156,7 @@ bool CMainFrame::SaveAsVmdx(std::string* written)
         [this] {
             FileDialogs::Request request;
             request.save = true;
+            request.record = true;
             request.filters = {FileDialogs::Filter("(*.VMDX)", "*.VMDX")};
             request.folder = FileDialogs::RecordFolder(m_State.GetFilePath());
             return FileSystemPath(FileDialogs::Run(this, request));

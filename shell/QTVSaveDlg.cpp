@@ -138,6 +138,7 @@ void QTVSaveDlg::OnSave()
 {
     FileDialogs::Request request;
     request.save = true;
+    request.record = true;
     request.filters = FileDialogs::SaveAsFilters(g_UiLanguage);
     request.filterIndex = m_nFilterIndex;
     // Typed, these are written too (SaveAsChoice).

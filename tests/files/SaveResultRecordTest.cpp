@@ -426,17 +426,20 @@ TEST_F(SaveResultRecordTest, CaseRecordKeepsTheBlowItWasMadeFrom)
     const std::string path = m_folder / "blow7.cas";
     ASSERT_TRUE(m_frame.SaveResultRecord(path));
 
-    FrameState reopened;
-    ASSERT_TRUE(reopened.OpenDataFile(path));
-    EXPECT_EQ(reopened.GetCurrentBlow(), 1) << "the record holds one blow";
-    EXPECT_EQ(reopened.GetShownBlow(), 7);
-    EXPECT_EQ(reopened.GetShownBlowCount(), 12);
-    const std::optional<ResultSummary> summary =
-        ComputeResultSummary(reopened, FrameState::ModeCaseAnalysis, [](float f) { return f; });
-    ASSERT_TRUE(summary.has_value());
-    EXPECT_EQ(summary->blow, "7");
+    {
+        FrameState reopened;
+        ASSERT_TRUE(reopened.OpenDataFile(path));
+        EXPECT_EQ(reopened.GetCurrentBlow(), 1) << "the record holds one blow";
+        EXPECT_EQ(reopened.GetShownBlow(), 7);
+        EXPECT_EQ(reopened.GetShownBlowCount(), 12);
+        const std::optional<ResultSummary> summary =
+            ComputeResultSummary(reopened, FrameState::ModeCaseAnalysis, [](float f) { return f; });
+        ASSERT_TRUE(summary.has_value());
+        EXPECT_EQ(summary->blow, "7");
+    }
 
-    // An older record: blanks where the blow is now kept.
+    // An older record, written once the record is closed (no file open is
+    // written over): blanks where the blow is now kept.
     auto old = std::make_unique<CCasFile>();
     ASSERT_TRUE(old->Read(path));
     CasParamBlock params = old->GetParams();

@@ -125,3 +125,31 @@ TEST(QtMessageSinkTest, ShowMessageBoxGoesThroughInstalledSink)
     EXPECT_EQ(answer, MsgBox::IDNO);
     EXPECT_EQ(title, QStringLiteral("Question"));
 }
+
+// Enter presses the default button: a question that replaces a file or
+// loses what it holds keeps it (No, Cancel), any other goes on as before.
+TEST(QtMessageSinkTest, EnterPressesTheDefaultButton)
+{
+    const struct {
+        unsigned type;
+        QMessageBox::StandardButton shownDefault;
+        int answer;
+    } cases[] = {
+        {MsgBox::MB_YESNO | MsgBox::MB_ICONWARNING | MsgBox::MB_DEFBUTTON2, QMessageBox::No, MsgBox::IDNO},
+        {MsgBox::MB_OKCANCEL | MsgBox::MB_ICONWARNING | MsgBox::MB_DEFBUTTON2, QMessageBox::Cancel, MsgBox::IDCANCEL},
+        {MsgBox::MB_YESNOCANCEL | MsgBox::MB_DEFBUTTON2, QMessageBox::No, MsgBox::IDNO},
+        {MsgBox::MB_YESNO | MsgBox::MB_ICONQUESTION, QMessageBox::Yes, MsgBox::IDYES},
+        {MsgBox::MB_OKCANCEL, QMessageBox::Ok, MsgBox::IDOK},
+    };
+    QtMessageSink sink;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        QMessageBox::StandardButton shown = QMessageBox::NoButton;
+        whenBoxShows([&](QMessageBox* box) {
+            shown = box->standardButton(box->defaultButton());
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(sink.show("Replace it?", "Warn", c.type), c.answer);
+        EXPECT_EQ(shown, c.shownDefault);
+    }
+}

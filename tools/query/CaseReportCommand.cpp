@@ -144,8 +144,11 @@ int PrepareCaseReport(const std::vector<std::string>& args, std::span<const char
     // Every caption of the report follows the language from here on.
     g_UiLanguage = english ? 1 : 0;
     for (const char* name : outputNames) {
-        if (const std::optional<std::string> path = options.Take(name))
+        if (const std::optional<std::string> path = options.Take(name)) {
+            if (!options.CheckOutput(*path))
+                return 2;
             job.outputs[name] = *path;
+        }
     }
     if (!options.CheckAllTaken())
         return 2;

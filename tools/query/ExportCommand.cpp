@@ -27,7 +27,7 @@ bool ParseOptions(const std::vector<std::string>& list, ExportOptions& options, 
 {
     ToolArgs args("export", err);
     if (!args.CollectAfterFile(list, options.path) || !args.TakeRequired("kind", options.kind)
-        || !args.TakeRequired("out", options.out))
+        || !args.TakeOutput("out", options.out))
         return false;
     if (!args.TakeWhole("blow", 1, INT_MAX, options.blow, "a blow number of 1 or more") || !args.TakeLanguage(options.english) || !args.CheckAllTaken())
         return false;

@@ -77,7 +77,7 @@ bool EndsWith(const std::string& text, const std::string& tail)
 bool ParseOptions(const std::vector<std::string>& list, IntegrityOptions& options, std::ostream& err)
 {
     ToolArgs args("integrity", err);
-    if (!args.CollectAfterFile(list, options.path) || !args.TakeRequired("out", options.out))
+    if (!args.CollectAfterFile(list, options.path) || !args.TakeOutput("out", options.out))
         return false;
     std::optional<int> style;
     std::optional<int> gutter;

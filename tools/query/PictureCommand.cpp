@@ -45,7 +45,7 @@ bool ParseOptions(const std::vector<std::string>& list, PictureOptions& options,
     if (!args.TakeWhole("blow", 1, INT_MAX, options.page.blow) || !args.TakeWhole("mode", INT_MIN, INT_MAX, options.page.mode)
         || !args.TakeWhole("width", 1, kMaxPictureSide, width)
         || !args.TakeWhole("height", 1, kMaxPictureSide, height)
-        || !args.TakeRequired("format", options.format) || !args.TakeRequired("out", options.out)
+        || !args.TakeRequired("format", options.format) || !args.TakeOutput("out", options.out)
         || !args.TakeLanguage(options.english))
         return false;
     options.page.tab = args.Take("tab").value_or(std::string());

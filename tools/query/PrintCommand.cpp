@@ -81,7 +81,7 @@ bool ParseOptions(const std::vector<std::string>& args, PrintOptions& options, s
     ToolArgs named("print", err);
     std::string mode;
     if (!named.CollectAfterFile(args, options.path) || !named.TakeRequired("mode", mode)
-        || !named.TakeRequired("pdf", options.pdf) || !named.TakeLanguage(options.english)
+        || !named.TakeOutput("pdf", options.pdf) || !named.TakeLanguage(options.english)
         || !named.TakeLandscape(options.landscape)
         || !named.TakeWhole("blow", 1, INT_MAX, options.blow, "a whole number of 1 or more") || !named.CheckAllTaken())
         return false;

@@ -26,7 +26,7 @@ bool ParseOptions(const std::vector<std::string>& list, PageOptions& page, std::
         || !args.TakeWhole("mode", INT_MIN, INT_MAX, page.mode, "a whole number"))
         return false;
     page.fit = args.Take("fit").value_or(std::string());
-    if (!args.TakeRequired("out", outPath) || !args.TakeLanguage(english) || !args.CheckAllTaken())
+    if (!args.TakeOutput("out", outPath) || !args.TakeLanguage(english) || !args.CheckAllTaken())
         return false;
     if (!page.fit.empty() && page.fit != "auto" && page.fit != "once") {
         args.Error() << "--fit: '" << page.fit << "' is not auto or once\n";

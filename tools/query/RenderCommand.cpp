@@ -70,7 +70,7 @@ bool ParseOptions(const std::vector<std::string>& args, RenderOptions& options, 
     if (!named.TakeWhole("blow", 1, INT_MAX, options.blow) || !named.TakeWhole("mode", INT_MIN, INT_MAX, options.mode)
         || !named.TakeWhole("width", 1, kMaxPictureSide, width)
         || !named.TakeWhole("height", 1, kMaxPictureSide, height)
-        || !named.TakeRequired("tab", options.tab) || !named.TakeRequired("out", options.out))
+        || !named.TakeRequired("tab", options.tab) || !named.TakeOutput("out", options.out))
         return false;
     options.fit = named.Take("fit").value_or(std::string());
     if (!named.CheckAllTaken())

@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "ToolArgs.h"
 
+#include "AppSettings.h"
+#include "OutputTarget.h"
 #include "TypedNumber.h"
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
 // An option's number is read as the window's boxes read a typed one.
@@ -55,6 +58,7 @@ bool ToolArgs::CollectAfterFile(const std::vector<std::string>& args, std::strin
         return false;
     }
     file = args[0];
+    m_Inputs = {file};
     return Collect(std::vector<std::string>(args.begin() + 1, args.end()));
 }
 
@@ -67,6 +71,7 @@ bool ToolArgs::CollectAfterFiles(const std::vector<std::string>& args, std::vect
         Error() << "missing FILE\n";
         return false;
     }
+    m_Inputs = files;
     return Collect(std::vector<std::string>(first, args.end()));
 }
 
@@ -164,6 +169,7 @@ bool ToolArgs::TakeLanguage(bool& english)
         return false;
     }
     english = *text == "en";
+    m_strLanguage = *text;
     return true;
 }
 
@@ -193,7 +199,39 @@ bool ToolArgs::TakeOneOutput(const std::string& first, std::optional<std::string
         Error() << "give one output: --" << first << " OUT or --" << second << " OUT\n";
         return false;
     }
-    return true;
+    return CheckOutput(firstPath ? *firstPath : *secondPath);
+}
+
+bool ToolArgs::TakeOutput(const std::string& name, std::string& value)
+{
+    return TakeRequired(name, value) && CheckOutput(value);
+}
+
+bool ToolArgs::CheckOutput(const std::string& path)
+{
+    // The FILEs read are records in use while the output is judged.
+    std::vector<std::unique_ptr<OutputTarget::InUse>> read;
+    for (const std::string& input : m_Inputs)
+        read.push_back(std::make_unique<OutputTarget::InUse>(&input, false));
+    // Said in the language --lang names, given before or after the output;
+    // the tool's own English otherwise.
+    const auto lang = m_Values.find("lang");
+    const std::string language = lang != m_Values.end() ? lang->second : m_strLanguage;
+    const int interface = g_UiLanguage;
+    g_UiLanguage = language == "zh" ? 0 : 1;
+    const OutputTarget::Judgement judged = OutputTarget::Judge(path, {});
+    g_UiLanguage = interface;
+    switch (judged.verdict) {
+    case OutputTarget::Verdict::Write:
+        return true;
+    case OutputTarget::Verdict::Refuse:
+        Error() << judged.text << "\n";
+        return false;
+    case OutputTarget::Verdict::Ask:
+        Error() << OutputTarget::NotReplacedText(judged.text) << "\n";
+        return false;
+    }
+    return false;
 }
 
 bool ToolArgs::CheckAllTaken()

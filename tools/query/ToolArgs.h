@@ -60,6 +60,15 @@ public:
     // when neither or both are given.
     bool TakeOneOutput(const std::string& first, std::optional<std::string>& firstPath, const std::string& second,
                        std::optional<std::string>& secondPath);
+    // A required output path (--out, --pdf, --docx) of a command that
+    // writes no record: refused when it was not given, and refused as the
+    // window's door of outputs judges it (OutputTarget) when it reaches a
+    // FILE the command reads, by whatever name, or a file whose content
+    // holds blows (the window asks there; nobody answers here, and nothing
+    // is replaced).
+    bool TakeOutput(const std::string& name, std::string& value);
+    // That judgement alone, of a path taken otherwise.
+    bool CheckOutput(const std::string& path);
     // Refuses the first option that no one took.
     bool CheckAllTaken();
 
@@ -70,4 +79,8 @@ private:
     std::string m_strCommand;
     std::ostream& m_Err;
     std::map<std::string, std::string> m_Values;
+    // The FILEs the command reads.
+    std::vector<std::string> m_Inputs;
+    // The --lang taken, for what CheckOutput says.
+    std::string m_strLanguage;
 };
