@@ -7,26 +7,147 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-// The noise of a curve's samples, from the differences of its last quarter,
-// where the pulse has passed: a steady or slowly moving end adds little to
-// them, and each difference holds the noise of two samples.
-double EndNoise(const CWaveSeries& x)
+// The noise of a curve's samples, from the median size of their second
+// differences: a pulse, a slowly moving end or a ringing pile bends few of
+// them, while each noise sample reaches six of them (one sample's noise
+// weighs 1, -2, 1 in a second difference, sqrt(6) of it in all).
+double SampleNoise(const CWaveSeries& x)
 {
     const int n = x.GetCount();
-    const int from = n - std::max(n / 4, 2);
-    if (from < 1)
+    if (n < 3)
         return 0.0;
-    double sum = 0.0;
-    int count = 0;
-    for (int i = from; i < n; ++i) {
-        const double d = static_cast<double>(x.ValueAt(i)) - static_cast<double>(x.ValueAt(i - 1));
-        sum += d * d;
-        ++count;
+    std::vector<double> d;
+    d.reserve(static_cast<std::size_t>(n - 2));
+    for (int i = 1; i + 1 < n; ++i) {
+        d.push_back(std::fabs(static_cast<double>(x.ValueAt(i + 1)) - 2.0 * static_cast<double>(x.ValueAt(i)) +
+                              static_cast<double>(x.ValueAt(i - 1))));
     }
-    return std::sqrt(sum / static_cast<double>(count) / 2.0);
+    const auto middle = d.begin() + static_cast<std::ptrdiff_t>(d.size() / 2);
+    std::nth_element(d.begin(), middle, d.end());
+    // The median of a normal variable's size is 0.6745 of its standard
+    // deviation.
+    return *middle / 0.6745 / std::sqrt(6.0);
+}
+
+// How many standard deviations of its noise a sample stands clear of it by.
+constexpr double kClear = 4.0;
+// The first samples a stored force's rise is taken back along.
+constexpr int kFitSamples = 8;
+
+// The rest the record shows before its impact: its first samples while each
+// stays within the noise of those before them, holding one level (no rise
+// among them that stands out of their noise), from which the pulse rises by
+// most of its range. held is the number of such samples; 0 where the first
+// already leaves the rest, or the level is no rest: the top or the fall of
+// a pulse the record begins on, or a few samples of a rise whose steps the
+// noise hides. A few samples off the gauges' zero (0, where the format
+// keeps it) are taken as rest only where they lie within the noise of it;
+// a long quiet stretch is rest wherever it lies (a gauge whose zero stands
+// off 0).
+struct Rest {
+    double level = 0.0;
+    int held = 0;
+};
+
+constexpr int kLongRest = 8;
+
+Rest RestBeforeImpact(const CWaveSeries& force, double noise, bool zeroKept)
+{
+    const int n = force.GetCount();
+    double sum = static_cast<double>(force.ValueAt(0));
+    int held = 1;
+    for (; held < n; ++held) {
+        const double mean = sum / held;
+        const double bound = kClear * noise * std::sqrt(1.0 + 1.0 / held);
+        if (std::fabs(static_cast<double>(force.ValueAt(held)) - mean) > bound)
+            break;
+        sum += static_cast<double>(force.ValueAt(held));
+    }
+    if (held < 2 || held >= n)
+        return {};
+    const double level = sum / held;
+    double top = static_cast<double>(force.ValueAt(0));
+    double bottom = top;
+    for (int i = 0; i < n; ++i) {
+        top = std::max(top, static_cast<double>(force.ValueAt(i)));
+        bottom = std::min(bottom, static_cast<double>(force.ValueAt(i)));
+    }
+    const double range = top - bottom;
+    if (!(top - level > 0.5 * range))
+        return {};
+    // The least-squares slope over the samples, against the noise: a rise
+    // hidden sample by sample stands out over several. The last two may be
+    // the foot of the rise that follows a rest.
+    const int fitted = held > 4 ? held - 2 : held;
+    const double middle = (fitted - 1) / 2.0;
+    double moment = 0.0;
+    double spread = 0.0;
+    for (int i = 0; i < fitted; ++i) {
+        moment += (i - middle) * static_cast<double>(force.ValueAt(i));
+        spread += (i - middle) * (i - middle);
+    }
+    const double slope = moment / spread;
+    if (std::fabs(slope) * std::sqrt(spread) > 3.0 * std::max(noise, 1e-9 * range))
+        return {};
+    if (zeroKept && held < kLongRest && std::fabs(level) > std::max(kClear * noise, kFirstForceShare * range))
+        return {};
+    return {level, held};
+}
+
+// The record's first peak: the first sample from which the force falls by
+// more than a ripple of the rise; and the first sample past it where it has
+// so fallen (the count where it never does).
+struct FirstPeak {
+    int at = 0;
+    int fallen = 0;
+};
+
+FirstPeak FirstForcePeak(const CWaveSeries& force, double ripple)
+{
+    const int n = force.GetCount();
+    int at = 0;
+    for (int i = 1; i < n; ++i) {
+        const double v = static_cast<double>(force.ValueAt(i));
+        if (v > static_cast<double>(force.ValueAt(at)))
+            at = i;
+        else if (static_cast<double>(force.ValueAt(at)) - v > ripple)
+            return {at, i};
+    }
+    return {at, n};
+}
+
+// Whether a stored force that stands off rest at its first sample holds
+// there the rise's first step from rest: the line through its first samples
+// up to its first peak (eight at most, so that the noise of one moves it
+// little), taken back one sample, meets the rest within half a step. A
+// record begun later meets it higher: by a step for each sample of the rise
+// before it.
+bool RoseFromRestAtFirstSample(const CWaveSeries& force, double level, int firstPeak)
+{
+    const int m = std::min(kFitSamples, firstPeak + 1);
+    if (m < 2)
+        return false;
+    double meanX = 0.0;
+    double meanY = 0.0;
+    for (int i = 0; i < m; ++i) {
+        meanX += i;
+        meanY += static_cast<double>(force.ValueAt(i)) - level;
+    }
+    meanX /= m;
+    meanY /= m;
+    double sxy = 0.0;
+    double sxx = 0.0;
+    for (int i = 0; i < m; ++i) {
+        sxy += (i - meanX) * (static_cast<double>(force.ValueAt(i)) - level - meanY);
+        sxx += (i - meanX) * (i - meanX);
+    }
+    const double slope = sxy / sxx;
+    const double before = meanY + (-1.0 - meanX) * slope;
+    return !(before > 0.5 * std::max(slope, 0.0));
 }
 
 } // namespace
@@ -38,44 +159,20 @@ RecordBeginning FindRecordBeginning(const CCaseCalc& calc, VelocitySource source
     const CWaveSeries& zv = calc.GetZVSeries();
     if (force.GetCount() < 2 || zv.GetCount() < 2 || calc.HasNoForceChannel() || calc.HasNoVelocityChannel())
         return beginning;
-    // The force's rest at the record's end. A gauge whose zero stands off 0
-    // holds that level at both ends, and says nothing of where the record
-    // begins; a zero line taken from the record's first samples may stand
-    // anywhere, and the force is weighed from that rest.
     const int n = force.GetCount();
-    const int tail = std::max(n / 4, 1);
-    double rest = 0.0;
-    for (int i = n - tail; i < n; ++i)
-        rest += static_cast<double>(force.ValueAt(i));
-    rest /= static_cast<double>(tail);
-    const double level = zeroLineSamples > 0 ? rest : 0.0;
-    const auto at = [&force, level](int i) { return static_cast<double>(force.ValueAt(i)) - level; };
-    double peak = 0.0;
-    for (int i = 0; i < n; ++i)
-        peak = std::max(peak, at(i));
-    if (!(peak > 0.0) || !std::isfinite(peak))
-        return beginning;
-    // The speed the record lacks stands between the force and ZV of every
-    // sample alike until the pile's resistance answers: taken over the first
-    // few samples, so that one sample's noise does not decide it.
-    const int first = std::min(kBeginSamples, std::min(n, zv.GetCount()));
-    double missing = 0.0;
-    for (int i = 0; i < first; ++i)
-        missing += at(i) - static_cast<double>(zv.ValueAt(i));
-    missing /= static_cast<double>(first);
-    beginning.forceShare = static_cast<float>(at(0) / peak);
-    beginning.missingShare = static_cast<float>(missing / peak);
-    // Three standard deviations of the two curves' noise together, over
-    // those samples: a record risen from rest differs by no more.
-    const double noise = std::hypot(EndNoise(force), EndNoise(zv)) / std::sqrt(static_cast<double>(first));
-    const double floor = std::max(static_cast<double>(kBeginShare) * peak, 3.0 * noise);
+    const double forceNoise = SampleNoise(force);
+    const double zvNoise = SampleNoise(zv);
     // The reader's zero line leaves the samples it is taken from about 0:
     // where one of them, over a few samples together, stands off 0 by more
     // than a share of the pulse and five times their noise, the blow lies
-    // among them.
+    // among them, and the zero is not the gauges' rest.
+    const int first = std::min(kBeginSamples, std::min(n, zv.GetCount()));
+    double largest = 0.0;
+    for (int i = 0; i < n; ++i)
+        largest = std::max(largest, static_cast<double>(force.ValueAt(i)));
     if (zeroLineSamples > 0 && n >= zeroLineSamples) {
-        const double bound = std::max(static_cast<double>(kBeginShare) * peak,
-                                      5.0 * EndNoise(force) / std::sqrt(static_cast<double>(first)));
+        const double bound = std::max(static_cast<double>(kBeginShare) * largest,
+                                      5.0 * forceNoise / std::sqrt(static_cast<double>(first)));
         for (int i = 0; i + first <= zeroLineSamples && !beginning.forceZeroMissing; ++i) {
             double sum = 0.0;
             for (int j = i; j < i + first; ++j)
@@ -84,31 +181,69 @@ RecordBeginning FindRecordBeginning(const CCaseCalc& calc, VelocitySource source
         }
         beginning.zeroLineSamples = zeroLineSamples;
     }
-    // The force off the rest its end shows at the first sample.
-    const double above = static_cast<double>(force.ValueAt(0)) - rest;
-    if (!(above > floor))
+    // The rest the first force is weighed from: the record's own samples
+    // before its impact, however few, with their noise; where it holds none,
+    // the gauges' zero as the format keeps it (0), unless the reader's zero
+    // line took in the blow: such a record holds no rest to tell from.
+    // Never the record's end, which may lie off rest (a pile still moving,
+    // a gauge whose zero the blow shifted).
+    const Rest rest = RestBeforeImpact(force, forceNoise, zeroLineSamples == 0);
+    const bool restUnknown = rest.held == 0 && beginning.forceZeroMissing;
+    beginning.restUnknown = restUnknown;
+    const double level = rest.level;
+    const auto at = [&force, level](int i) { return static_cast<double>(force.ValueAt(i)) - level; };
+    const double peak = largest - level;
+    if (!(peak > 0.0) || !std::isfinite(peak))
         return beginning;
-    // The rise to t1 stands out of the noise: a record begun at or past its
-    // peak holds none, whatever sample the noise sets t1 on.
+    beginning.forceShare = static_cast<float>(at(0) / peak);
+    // The speed the record lacks stands between the force and ZV of every
+    // sample alike until the pile's resistance answers: taken over the first
+    // few samples, so that one sample's noise does not decide it.
+    double missing = 0.0;
+    for (int i = 0; i < first; ++i)
+        missing += at(i) - static_cast<double>(zv.ValueAt(i));
+    missing /= static_cast<double>(first);
+    beginning.missingShare = static_cast<float>(missing / peak);
+    // A first sample at rest: off it by no more than its noise and that of
+    // the rest it is weighed from, and a hundredth of the peak for a record
+    // without noise.
+    const double restNoise = rest.held > 0 ? forceNoise / std::sqrt(static_cast<double>(rest.held)) : 0.0;
+    const double clear = std::max(kClear * std::hypot(forceNoise, restNoise), kFirstForceShare * peak);
+    const double above = at(0);
+    if (!restUnknown && !(above > clear))
+        return beginning;
+    // The speed before the first sample: a velocity summed from it lacks
+    // what the force there carries, beyond the two curves' noise over the
+    // samples compared and a share of the pulse by which they may differ
+    // while they rise together.
+    const double missingNoise = std::hypot(forceNoise, zvNoise) / std::sqrt(static_cast<double>(first));
+    const double missingFloor = std::max(kMissingShare * peak, kClear * missingNoise);
+    const bool summedShort = source != VelocitySource::Stored && (restUnknown || std::fabs(missing) > missingFloor);
+    // A velocity summed from the first sample that stands in proportion to
+    // the force there gained all of it within that sample: the blow rose
+    // from rest, however steeply.
+    if (!summedShort && source == VelocitySource::Summed)
+        return beginning;
+    // The rise to the record's first peak: from the first sample, by more
+    // than a share of the peak and the noise. t1 is read on that rise, at
+    // its peak or before it: a record begun at or past its peak holds none,
+    // and a t1 set past where the force has fallen from its first peak is
+    // no longer the blow's.
+    const double ripple = std::max(0.03 * peak, kClear * std::sqrt(2.0) * forceNoise);
+    const FirstPeak firstPeak = FirstForcePeak(force, ripple);
+    if (!summedShort && !restUnknown && RoseFromRestAtFirstSample(force, level, firstPeak.at))
+        return beginning;
     const int peakIndex = calc.GetPeakIndex();
-    const bool holdsRise =
-        peakIndex > 0 && static_cast<double>(zv.ValueAt(peakIndex)) - static_cast<double>(zv.ValueAt(0)) > floor;
-    if (source != VelocitySource::Stored && std::fabs(missing) > floor) {
-        beginning.velocityMissing = true;
-        beginning.forceMissing = !holdsRise;
-    } else if (source == VelocitySource::Summed) {
-        // A velocity summed from the first sample that stands in proportion
-        // to the force there gained all of it within that sample: the blow
-        // rose from rest.
-    } else if (!holdsRise) {
+    const bool holdsRise = peakIndex > 0 && peakIndex < firstPeak.fallen &&
+                           at(firstPeak.at) - at(0) > std::max(static_cast<double>(kBeginShare) * peak, ripple);
+    beginning.velocityMissing = summedShort;
+    if (!holdsRise) {
         beginning.riseMissing = true;
         beginning.forceMissing = true;
-    } else {
-        // A blow that rises at its first sample from rest holds its first
-        // step there, no higher than the step that follows: what came before
-        // it is rest. Higher, the rise began before the record.
-        const double next = at(1) - at(0);
-        beginning.motionMissing = above > std::max(next, 0.0) + floor;
+    } else if (!summedShort) {
+        // A stored velocity holds the pile's speed, but not the energy, the
+        // motion and the rise before the first sample.
+        beginning.motionMissing = true;
     }
     return beginning;
 }
@@ -142,6 +277,19 @@ std::string BegunInBlowFault(const RecordBeginning& beginning, bool chinese)
         return {};
     char text[320];
     const double share = 100.0 * static_cast<double>(beginning.forceShare);
+    if (beginning.restUnknown) {
+        if (chinese)
+            std::snprintf(text, sizeof text,
+                          "记录在锤击之前没有静止段，而力的零线取自前 %d 个采样点的均值，其中含有锤击：无法判断记录从何处开始，因此没有 CASE 值",
+                          beginning.zeroLineSamples);
+        else
+            std::snprintf(text, sizeof text,
+                          "the record holds no rest before its blow, and its force's zero line, the mean of its first "
+                          "%d samples, takes in the blow: where the record begins against its blow cannot be told, so "
+                          "it has no CASE value",
+                          beginning.zeroLineSamples);
+        return text;
+    }
     if (beginning.riseMissing) {
         if (chinese)
             std::snprintf(text, sizeof text,

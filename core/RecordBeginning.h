@@ -10,26 +10,34 @@ class CCaseCalc;
 // late begins the record inside the blow, on its pulse. The force at the
 // gauges is stored as it stands; a velocity summed from an accelerometer
 // starts from the first sample's acceleration alone, and the speed the pile
-// already had is not in the record. Until the toe's reflection returns,
-// the force and ZV of a blow stand in proportion (F = Z v): a first sample
-// whose force stands off the rest the record's end shows, and off its ZV,
-// each by more than the record's noise and a share of the pulse, is one
-// whose velocity lacks what came before it. Every
-// value read from that velocity (VMX, EMX, DFN, the capacities, BETA) would
-// be given as measured where the record cannot give it.
+// already had is not in the record.
+//
+// The first force is weighed against the rest the record shows before its
+// impact: its first samples while they hold one level within their noise
+// and the pulse rises out of it, however few. A record that holds none is
+// weighed against the gauges' zero as the format keeps it (0). Never
+// against the record's end, which may lie off rest: a long pile still
+// moving, a gauge whose zero the blow shifted. A first force that stands
+// clear of that rest and the noise, higher than the rise's first step from
+// rest would be, began inside its blow.
+//
+// Until the toe's reflection returns, the force and ZV of a blow stand in
+// proportion (F = Z v): a velocity summed from the first sample whose ZV
+// stands off the force there lacks the speed before it, and every value
+// read from it (VMX, EMX, DFN, the capacities, BETA) would be given as
+// measured where the record cannot give it.
 //
 // A record that stores the velocity itself (a numbered text file, a CSV of
-// force and ZV) holds it at its first sample too: its force and ZV stand in
-// proportion there, and its values are worked from what it holds. A blow
-// that rises at the first sample from rest holds its first step in both.
+// force and ZV) holds it at its first sample too: its values read from the
+// velocity are worked from what it holds.
 //
-// A stored velocity holds the pile's speed, not what came before: a record
-// that holds no rise to its first peak t1 (t1 its first sample, the force
-// off rest there) may have begun past the peak, and its VMX, FMX and the
-// values read at t1 are no longer the blow's. One that holds the rise but
-// begins above rest lacks the energy and the motion of the pile before its
-// first sample: EMX, ETR, DMX and DFN sum them from the blow's start, and
-// BETA takes the rise from its onset.
+// t1 is read on the rise to the record's first peak: a record that holds
+// no rise to it (begun at or past its peak), or whose t1 lies past where
+// its force has fallen from that peak, gives none of the values read at t1
+// (VMX, FMX and the capacities). One that holds the rise but begins above
+// rest lacks the energy and the motion of the pile before its first
+// sample: EMX, ETR, DMX and DFN sum them from the blow's start, and BETA
+// takes the rise from its onset.
 //
 // The force at the gauges is stored as it stands where the instrument keeps
 // its gauge's rest level (QTV, VMD, numbered text): FMX and CSX are the
@@ -37,7 +45,9 @@ class CCaseCalc;
 // counts about a level of its own and its reader takes the mean of the
 // first 80 samples as the zero line: where the blow rises among them (a
 // record begun inside it, or a few samples before it), the zero takes in
-// the pulse, and no value worked from the force is the blow's.
+// the pulse, and no value worked from the force is the blow's; where such a
+// record holds no rest before its impact either, nothing tells its first
+// force from rest, and it is taken as begun inside.
 struct RecordBeginning {
     // The velocity before the first sample is not in the record.
     bool velocityMissing = false;
@@ -54,6 +64,9 @@ struct RecordBeginning {
     // takes in the blow: no value worked from the force is the blow's.
     bool forceZeroMissing = false;
     int zeroLineSamples = 0;
+    // That zero line takes in the blow and the record holds no rest before
+    // its impact: nothing tells its first force from rest.
+    bool restUnknown = false;
     // The first sample's force, and the ZV the record lacks (F - ZV over
     // its first samples), each as a share of the force's peak.
     float forceShare = 0.0f;
@@ -99,10 +112,16 @@ struct BegunValues {
 };
 BegunValues BegunValuesOf(const RecordBeginning& beginning);
 
-// A share of its peak the force and ZV of the first sample may differ by
-// and still be one blow risen from rest: the share of a pulse CBaselineTool
-// counts as part of it.
+// The least share of its peak a rise to t1 stands out by, and a reader's
+// zero line may stand off 0 by and still be the gauges' rest.
 constexpr float kBeginShare = 0.05f;
+// The least share of its peak a first sample stands off rest by to begin
+// inside its blow, where the record has no noise to weigh it by.
+constexpr double kFirstForceShare = 0.01;
+// A share of its peak the force and ZV of the first samples may differ by
+// while they rise together from rest (the gauges' and the accelerometers'
+// small mismatch): more, and a summed velocity lacks the speed before them.
+constexpr double kMissingShare = 0.02;
 // The first samples whose force and ZV are compared.
 constexpr int kBeginSamples = 4;
 

@@ -733,8 +733,9 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
 
     // The W01 the field analyser writes, its samples in counts: a velocity
     // summed from its accelerometers, and a force whose zero line is the
-    // mean of its gauges' first 80 samples. Begun inside its blow it holds
-    // neither the pile's speed nor its force's zero: no value. Begun fewer
+    // mean of its gauges' first 80 samples. Begun inside its blow, or on
+    // its rise's first step, it holds no rest to tell its first force
+    // from: no value. Begun fewer
     // than 80 samples before its rise, its zero line takes in the pulse:
     // every value worked from the force is none, those of the
     // accelerometers alone (VMX, DMX, DFN) stand. Its rise at sample 84,
@@ -767,8 +768,14 @@ TEST_F(BlowAnywhereInRecordTest, ARecordBegunInsideItsBlowGivesOnlyWhatItHolds)
             const ResultSummary s = SummaryOf(*open(".W01", W01With(w01, w01Samples, later)));
             SCOPED_TRACE(std::string("W01, ") + coding.name + ", the record begun " + b.Name() + ": " + s.description
                          + s.begunNote);
-            if (b.Inside()) {
-                ExpectNoCaseValue(s, "the record begins inside its blow");
+            if (b.Inside() || (b.before == 0 && s.vmx.empty())) {
+                // No sample at rest before the blow, and a zero line that
+                // takes the blow in: nothing tells the first force from
+                // rest, nor a record begun inside its blow from one that
+                // rises at its first sample (whose first step, under noise
+                // of as many counts, may stand among its rest, and the
+                // record then gives the accelerometers' values below).
+                ExpectNoCaseValue(s, "the record holds no rest before its blow");
                 continue;
             }
             // The noise the later record lacks before its rise, summed into
