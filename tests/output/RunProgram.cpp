@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include <signal.h>
@@ -39,6 +41,15 @@ bool RunProgram(const std::vector<std::string>& args, const std::string& outputF
         ::setpgid(0, 0);
         if (FILE* out = std::freopen(outputFile.c_str(), "w", stdout); out == nullptr)
             ::_exit(127);
+        // A program writes its numbers and folds its letters by the locale it
+        // is given: on a German, French or Turkish desktop the office suite
+        // converted a workbook's 19 and 2.54 to the CSV texts "19,00" and
+        // "2,54", and the test read what the desktop writes instead of what
+        // the program wrote. Each runs as on a C desktop, in UTF-8, so that
+        // the folder names ("Çalışma İşleri") and texts it reads and writes
+        // stay whole.
+        ::setenv("LC_ALL", kOutsideProgramLocale, 1);
+        ::unsetenv("LANGUAGE");
         // The office suite stands in for the reader's word processor, which
         // has Arial, Times New Roman and Courier New; it sets them in their
         // metric twins only where it matches faces as on an English desktop.
@@ -66,6 +77,22 @@ bool RunProgram(const std::vector<std::string>& args, const std::string& outputF
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+std::optional<std::string> ProgramOutput(const std::vector<std::string>& args, std::chrono::seconds deadline)
+{
+    std::error_code error;
+    std::string path = (std::filesystem::temp_directory_path(error) / "tarvex_output_XXXXXX").string();
+    const int fd = ::mkstemp(path.data());
+    if (error || fd < 0)
+        return std::nullopt;
+    ::close(fd);
+    std::optional<std::string> output;
+    if (RunProgram(args, path, deadline)) {
+        std::ifstream in(path, std::ios::binary);
+        output = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove(path, error);
+    return output;
+}
 
 OfficeTools FindOfficeTools()
 {
