@@ -31,8 +31,44 @@ std::string FindProgram(const std::string& name)
     return {};
 }
 
-bool RunProgram(const std::vector<std::string>& args, const std::string& outputFile, std::chrono::seconds deadline)
+namespace {
+
+constexpr const char* kProfileOption = "-env:UserInstallation=file://";
+
+// The office suite takes the folder of its profile as a URL. A folder whose
+// path holds a space or a letter outside ASCII (a temporary folder under
+// "Çalışma İşleri") stopped it at its start, and the test waited out its
+// deadline: the path goes into the URL percent-encoded.
+std::string ProfileUrlEncoded(const std::string& arg)
 {
+    const std::string option(kProfileOption);
+    if (arg.compare(0, option.size(), option) != 0)
+        return arg;
+    std::string url = option;
+    for (const char c : arg.substr(option.size())) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/'
+                           || c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            url += c;
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            url += '%';
+            url += kHex[byte >> 4];
+            url += kHex[byte & 0xF];
+        }
+    }
+    return url;
+}
+
+} // namespace
+
+bool RunProgram(const std::vector<std::string>& given, const std::string& outputFile, std::chrono::seconds deadline)
+{
+    std::vector<std::string> args = given;
+    if (!args.empty() && std::filesystem::path(args.front()).filename() == "soffice")
+        for (std::string& a : args)
+            a = ProfileUrlEncoded(a);
     std::fflush(nullptr); // else the child flushes our buffered output again
     const pid_t pid = ::fork();
     if (pid < 0)

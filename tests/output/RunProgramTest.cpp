@@ -13,7 +13,9 @@
 
 #include <chrono>
 #include <clocale>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <locale.h>
 
@@ -46,6 +48,23 @@ TEST(RunProgramTest, OutsideProgramsWriteAsOnACDesktopWhateverTheDesktop)
                       "PILE\n");
         }
     }
+}
+
+// The office suite starts with its profile in a folder whose name holds a
+// space and letters outside ASCII, as under a user's "Çalışma İşleri".
+TEST(RunProgramTest, TheOfficeSuiteStartsWithItsProfileInAFolderOfAnyName)
+{
+    const OfficeTools tools = FindOfficeTools();
+    ASSERT_TRUE(tools.Found()) << kInstallOfficeTools;
+    const scratch::ScratchFolder scratch;
+    const std::string folder = scratch / "Çalışma İşleri";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    scratch::WriteText(folder + "/depths.csv", "depth\n2.54\n");
+    std::vector<std::string> convert = OfficePdfConversion(tools, folder + "/profile", folder);
+    convert.push_back(folder + "/depths.csv");
+    EXPECT_TRUE(RunProgram(convert, folder + "/soffice.log", std::chrono::seconds(240)))
+        << scratch::ReadText(folder + "/soffice.log");
+    EXPECT_TRUE(std::filesystem::exists(folder + "/depths.pdf"));
 }
 
 // A program that fails, or one that is not there, gives no output to read.
