@@ -774,7 +774,7 @@ TEST_F(NumberedTextFrameTest, TheLengthsAreReadByTheTableOfRanges)
             PdaRecord rec;
             std::string fault;
             EXPECT_FALSE(converter.ConvertPdaFile(rec, &fault));
-            EXPECT_EQ(fault, c.refusal);
+            EXPECT_EQ(fault, c.refusal != nullptr ? c.refusal : "");
         }
     }
 }

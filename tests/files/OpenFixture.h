@@ -13,6 +13,7 @@
 #include "GlobalTables.h"
 #include "LocalTime.h"
 #include "RecordingObserver.h"
+#include "ScratchFolder.h"
 #include "TimeZoneScope.h"
 #include "VmdFixture.h"
 
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -39,9 +41,9 @@ public:
     TempFolder()
     {
         std::string pattern = ::testing::TempDir() + "tarvex_open_XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-        EXPECT_FALSE(m_path.empty());
+        if (::mkdtemp(pattern.data()) == nullptr)
+            scratch::TempFolderUnwritable(::testing::TempDir(), errno);
+        m_path = pattern;
     }
     ~TempFolder()
     {

@@ -7,29 +7,54 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
+#include <unistd.h>
+
 namespace scratch {
+
+// Ends the test that cannot make its files in the folder for temporary
+// files (TMPDIR), with the folder and the reason: a test that went on wrote
+// its files beside the folder's path ("/name" for a folder it did not get)
+// and read them back as nothing, and one crashed comparing the refusal it
+// then met with none.
+[[noreturn]] inline void TempFolderUnwritable(const std::string& folder, int error)
+{
+    throw std::runtime_error("the folder for temporary files, " + folder + " (TMPDIR), cannot be written: "
+                             + std::strerror(error));
+}
+
+// The folder for temporary files, which the test can write; the test ends
+// (TempFolderUnwritable) where it cannot.
+inline std::string WritableTempDir()
+{
+    const std::string folder = ::testing::TempDir();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        TempFolderUnwritable(folder, errno);
+    return folder;
+}
 
 class ScratchFolder {
 public:
     ScratchFolder()
     {
         std::string pattern = ::testing::TempDir() + "tarvex_scratch_XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-        EXPECT_FALSE(m_path.empty());
+        if (mkdtemp(pattern.data()) == nullptr)
+            TempFolderUnwritable(::testing::TempDir(), errno);
+        m_path = pattern;
     }
     ~ScratchFolder()
     {
         std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ec);
+        std::filesystem::remove_all(m_path, ec);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;

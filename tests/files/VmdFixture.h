@@ -6,6 +6,8 @@
 // tables, apart from the production writer, so that the reader is checked
 // against the layout and not against itself.
 
+#include "ScratchFolder.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -165,7 +167,7 @@ namespace vmdfix {
 class TempFile {
 public:
     explicit TempFile(const std::string& name)
-        : m_path(::testing::TempDir() + "tarvex_" + std::to_string(::getpid()) + "_" + name)
+        : m_path(scratch::WritableTempDir() + "tarvex_" + std::to_string(::getpid()) + "_" + name)
     {
     }
     ~TempFile() { std::remove(m_path.c_str()); }

@@ -17,6 +17,7 @@
 #include "CW01File.h"
 #include "DocxContents.h"
 #include "DataFileType.h"
+#include "DecimalText.h"
 #include "DrivingSample.h"
 #include "DrivingRecordCopy.h"
 #include "ForceUnit.h"
@@ -308,7 +309,7 @@ TEST_F(ExcelExportTest, PileDrivingTableReadsBackCellByCell)
             EXPECT_EQ(At(t, row, c), expectedT[blow][static_cast<std::size_t>(c - 5)]) << "column " << c;
         // Unit t divides the four force columns by g and nothing else.
         for (int c = 5; c <= 8; ++c)
-            EXPECT_NEAR(std::stod(At(kn, row, c)) / 9.8, std::stod(At(t, row, c)), 0.006) << "column " << c;
+            EXPECT_NEAR(Decimal(At(kn, row, c)) / 9.8, Decimal(At(t, row, c)), 0.006) << "column " << c;
         for (int c : {1, 2, 3, 4, 9, 10, 11, 12, 13, 14, 15})
             EXPECT_EQ(At(kn, row, c), At(t, row, c)) << "column " << c;
     }
@@ -343,14 +344,14 @@ TEST_F(ExcelExportTest, PileDrivingTableReadsBackCellByCell)
             ASSERT_TRUE(cell.number) << "column " << c << ": " << cell.value;
             if (c >= 3 && c != 4) {
                 EXPECT_EQ(cell.format, "0.00") << "column " << c;
-                EXPECT_EQ(FormatFixed2(static_cast<float>(std::stod(cell.value))), At(t, row, c)) << "column " << c;
+                EXPECT_EQ(FormatFixed2(static_cast<float>(Decimal(cell.value))), At(t, row, c)) << "column " << c;
             }
         }
         EXPECT_EQ(cells.at(CellName(row, 4)).value, std::to_string(listed[n]));
         EXPECT_EQ(cells.at(CellName(row, 2)).format, "hh:mm:ss");
     }
     // Blows 3 and 4 were struck 75 s apart.
-    const double apart = std::stod(cells.at("B15").value) - std::stod(cells.at("B14").value);
+    const double apart = Decimal(cells.at("B15").value) - Decimal(cells.at("B14").value);
     EXPECT_NEAR(apart * 86400.0, 75.0, 1e-3);
 
     // Formulas the engineer adds calculate with the values: a sum and an
@@ -363,10 +364,10 @@ TEST_F(ExcelExportTest, PileDrivingTableReadsBackCellByCell)
     const Table sum = ReadCsv("sum");
     double rmx = 0.0;
     for (std::size_t n = 0; n < listed.size(); ++n)
-        rmx += std::stod(cells.at(CellName(13 + static_cast<int>(n), 6)).value);
+        rmx += Decimal(cells.at(CellName(13 + static_cast<int>(n), 6)).value);
     ASSERT_FALSE(At(sum, 40, 6).empty());
-    EXPECT_NEAR(std::stod(At(sum, 40, 6)), rmx, 1e-6 * std::fabs(rmx) + 0.01);
-    EXPECT_NEAR(std::stod(At(sum, 40, 7)), rmx / static_cast<double>(listed.size()), 0.01);
+    EXPECT_NEAR(Decimal(At(sum, 40, 6)), rmx, 1e-6 * std::fabs(rmx) + 0.01);
+    EXPECT_NEAR(Decimal(At(sum, 40, 7)), rmx / static_cast<double>(listed.size()), 0.01);
 
     // On paper: the cells used, one page wide, the column titles repeated.
     const std::string& workbook = parts.at("xl/workbook.xml");
@@ -420,7 +421,7 @@ TEST_F(ExcelExportTest, SingleBlowRecordGivesOneRowAndSampleSheetsTheirColumns)
     // 4 m of silt and 35 to 65 over 10 m of sand (626 kPa.m) on 1.6 m of
     // perimeter, 1001.6 kN, and 8500 kPa under the 0.16 m2 toe, 1360 kN:
     // 2361.6 kN, 240.98 t.
-    EXPECT_NEAR(std::stod(At(single, 13, 6)), 240.98, 0.2 * 240.98);
+    EXPECT_NEAR(Decimal(At(single, 13, 6)), 240.98, 0.2 * 240.98);
     // A QTV record's DFN is its last displacement sample.
     EXPECT_EQ(At(single, 13, 14), FormatFixed2(calc->GetDisplacementSeries().LastValue()));
 
@@ -434,8 +435,8 @@ TEST_F(ExcelExportTest, SingleBlowRecordGivesOneRowAndSampleSheetsTheirColumns)
     for (int i : {0, 150, 1023}) {
         const double f1 = rec.GetStrainChannel(0)->GetForceCurve()->GetSeries()->ValueAt(i);
         const double zv2 = rec.GetAccelChannel(1)->GetZvCurve()->GetSeries()->ValueAt(i);
-        EXPECT_NEAR(std::stod(At(f, i + 2, 2)), f1 / 9.8, 1e-5 + std::fabs(f1) * 1e-6) << i;
-        EXPECT_NEAR(std::stod(At(f, i + 2, 5)), zv2 / 9.8, 1e-5 + std::fabs(zv2) * 1e-6) << i;
+        EXPECT_NEAR(Decimal(At(f, i + 2, 2)), f1 / 9.8, 1e-5 + std::fabs(f1) * 1e-6) << i;
+        EXPECT_NEAR(Decimal(At(f, i + 2, 5)), zv2 / 9.8, 1e-5 + std::fabs(zv2) * 1e-6) << i;
     }
     // Sample numbers and values are numbers.
     const StoredCells forceCells = ReadStoredCells(docx::Unzip(folder / "force.xlsx"));
@@ -468,7 +469,7 @@ TEST_F(ExcelExportTest, EmbeddedLengthsKeepTheirDigits)
         SCOPED_TRACE(row.cell);
         ASSERT_EQ(cells.count(row.cell), 1u);
         EXPECT_TRUE(cells.at(row.cell).number);
-        EXPECT_NEAR(std::stod(cells.at(row.cell).value), row.length, 1e-6);
+        EXPECT_NEAR(Decimal(cells.at(row.cell).value), row.length, 1e-6);
         EXPECT_EQ(cells.at(row.cell).format, row.format);
     }
 }
@@ -497,10 +498,10 @@ TEST_F(ExcelExportTest, OriginalStrainIsWrittenInMicrostrain)
         peak = std::fabs(force.ValueAt(i)) > std::fabs(force.ValueAt(peak)) ? i : peak;
     for (int i : {peak / 2, peak, peak + 40}) {
         const double microstrain = static_cast<double>(force.ValueAt(i)) / ea * 1e6;
-        EXPECT_NEAR(std::stod(At(t, i + 2, 2)), microstrain, 1e-4 * std::fabs(microstrain) + 1e-3) << i;
+        EXPECT_NEAR(Decimal(At(t, i + 2, 2)), microstrain, 1e-4 * std::fabs(microstrain) + 1e-3) << i;
     }
     // A pile under a hammer strains some hundreds of microstrain.
-    EXPECT_GT(std::fabs(std::stod(At(t, peak + 2, 2))), 100.0);
+    EXPECT_GT(std::fabs(Decimal(At(t, peak + 2, 2))), 100.0);
 }
 
 TEST_F(ExcelExportTest, StatisticsSheetHoldsTheStoredCountsAndTheirMaxima)
@@ -527,14 +528,14 @@ TEST_F(ExcelExportTest, StatisticsSheetHoldsTheStoredCountsAndTheirMaxima)
     file.m_strPath = folder / "P07-20.W01";
     ASSERT_TRUE(file.Read(rec, 1));
     // Forces are the file's third and fourth channels, velocities its first two.
-    EXPECT_EQ(std::stod(At(s, 2, 2)), std::round(rec.blow.fCh[2][0]));
-    EXPECT_EQ(std::stod(At(s, 301, 6)), std::round(rec.blow.fCh[1][299]));
+    EXPECT_EQ(Decimal(At(s, 2, 2)), std::round(rec.blow.fCh[2][0]));
+    EXPECT_EQ(Decimal(At(s, 301, 6)), std::round(rec.blow.fCh[1][299]));
     // Each maximum is the largest value written in its column.
     for (int c = 2; c <= 7; ++c) {
         double largest = -1e300;
         for (int r = 2; r <= 1025; ++r)
-            largest = std::max(largest, std::stod(At(s, r, c)));
-        EXPECT_EQ(std::stod(At(s, 2, c + 6)), largest) << "column " << c;
+            largest = std::max(largest, Decimal(At(s, r, c)));
+        EXPECT_EQ(Decimal(At(s, 2, c + 6)), largest) << "column " << c;
         EXPECT_EQ(At(s, 3, c + 6), "");
     }
     // The counts, averages and maxima are numbers.
@@ -543,7 +544,7 @@ TEST_F(ExcelExportTest, StatisticsSheetHoldsTheStoredCountsAndTheirMaxima)
         EXPECT_FALSE(cells.at(CellName(1, c)).number) << c;
         EXPECT_TRUE(cells.at(CellName(2, c)).number) << c;
     }
-    EXPECT_EQ(std::stod(cells.at("B2").value), rec.blow.fCh[2][0]);
+    EXPECT_EQ(Decimal(cells.at("B2").value), rec.blow.fCh[2][0]);
     EXPECT_EQ(cells.at("D2").format, "0.00");
 }
 
@@ -610,8 +611,8 @@ TEST_F(ExcelExportTest, SampleSheetsHoldEverySampleOfTheBlow)
             for (int column = 2; column <= (extension == "W01" ? 7 : 5); ++column)
                 EXPECT_TRUE(cells.at(CellName(c.count + 1, column)).number) << column;
             if (force) {
-                const double f1 = std::stod(cells.at(CellName(late + 2, 2)).value);
-                const double f2 = std::stod(cells.at(CellName(late + 2, 3)).value);
+                const double f1 = Decimal(cells.at(CellName(late + 2, 2)).value);
+                const double f2 = Decimal(cells.at(CellName(late + 2, 3)).value);
                 const double truth = simulated.force[static_cast<std::size_t>(late)];
                 double peak = 0.0;
                 for (const float f : simulated.force)
@@ -801,7 +802,7 @@ TEST(COfficeExcelTest, DrivingTableMarksALengthOutOfDepthOrder)
         SCOPED_TRACE(b);
         const StoredCell& lp = cells.at(CellName(12 + b, 3));
         EXPECT_TRUE(lp.number);
-        EXPECT_DOUBLE_EQ(std::stod(lp.value), static_cast<double>(rows[static_cast<std::size_t>(b - 1)].embeddedLength));
+        EXPECT_DOUBLE_EQ(Decimal(lp.value), static_cast<double>(rows[static_cast<std::size_t>(b - 1)].embeddedLength));
         EXPECT_EQ(lp.format.find('!') != std::string::npos, b == 11) << lp.format;
     }
     bool said = false;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include <signal.h>
@@ -29,8 +31,44 @@ std::string FindProgram(const std::string& name)
     return {};
 }
 
-bool RunProgram(const std::vector<std::string>& args, const std::string& outputFile, std::chrono::seconds deadline)
+namespace {
+
+constexpr const char* kProfileOption = "-env:UserInstallation=file://";
+
+// The office suite takes the folder of its profile as a URL. A folder whose
+// path holds a space or a letter outside ASCII (a temporary folder under
+// "Çalışma İşleri") stopped it at its start, and the test waited out its
+// deadline: the path goes into the URL percent-encoded.
+std::string ProfileUrlEncoded(const std::string& arg)
 {
+    const std::string option(kProfileOption);
+    if (arg.compare(0, option.size(), option) != 0)
+        return arg;
+    std::string url = option;
+    for (const char c : arg.substr(option.size())) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/'
+                           || c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            url += c;
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            url += '%';
+            url += kHex[byte >> 4];
+            url += kHex[byte & 0xF];
+        }
+    }
+    return url;
+}
+
+} // namespace
+
+bool RunProgram(const std::vector<std::string>& given, const std::string& outputFile, std::chrono::seconds deadline)
+{
+    std::vector<std::string> args = given;
+    if (!args.empty() && std::filesystem::path(args.front()).filename() == "soffice")
+        for (std::string& a : args)
+            a = ProfileUrlEncoded(a);
     std::fflush(nullptr); // else the child flushes our buffered output again
     const pid_t pid = ::fork();
     if (pid < 0)
@@ -39,6 +77,15 @@ bool RunProgram(const std::vector<std::string>& args, const std::string& outputF
         ::setpgid(0, 0);
         if (FILE* out = std::freopen(outputFile.c_str(), "w", stdout); out == nullptr)
             ::_exit(127);
+        // A program writes its numbers and folds its letters by the locale it
+        // is given: on a German, French or Turkish desktop the office suite
+        // converted a workbook's 19 and 2.54 to the CSV texts "19,00" and
+        // "2,54", and the test read what the desktop writes instead of what
+        // the program wrote. Each runs as on a C desktop, in UTF-8, so that
+        // the folder names ("Çalışma İşleri") and texts it reads and writes
+        // stay whole.
+        ::setenv("LC_ALL", kOutsideProgramLocale, 1);
+        ::unsetenv("LANGUAGE");
         // The office suite stands in for the reader's word processor, which
         // has Arial, Times New Roman and Courier New; it sets them in their
         // metric twins only where it matches faces as on an English desktop.
@@ -66,6 +113,22 @@ bool RunProgram(const std::vector<std::string>& args, const std::string& outputF
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+std::optional<std::string> ProgramOutput(const std::vector<std::string>& args, std::chrono::seconds deadline)
+{
+    std::error_code error;
+    std::string path = (std::filesystem::temp_directory_path(error) / "tarvex_output_XXXXXX").string();
+    const int fd = ::mkstemp(path.data());
+    if (error || fd < 0)
+        return std::nullopt;
+    ::close(fd);
+    std::optional<std::string> output;
+    if (RunProgram(args, path, deadline)) {
+        std::ifstream in(path, std::ios::binary);
+        output = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove(path, error);
+    return output;
+}
 
 OfficeTools FindOfficeTools()
 {

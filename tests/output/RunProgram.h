@@ -5,14 +5,22 @@
 // Runs the office suite and the PDF tools that check written documents.
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
+// The locale every program run here is given, whatever the desktop's.
+inline constexpr const char* kOutsideProgramLocale = "C.UTF-8";
+
 // The program's path on PATH; empty when it is not installed.
 std::string FindProgram(const std::string& name);
-// Runs a program with its arguments (no shell), its output to outputFile;
-// false when it cannot start, fails or outlasts the deadline.
+// Runs a program with its arguments (no shell), its output to outputFile,
+// in kOutsideProgramLocale; false when it cannot start, fails or outlasts
+// the deadline.
 bool RunProgram(const std::vector<std::string>& args, const std::string& outputFile, std::chrono::seconds deadline);
+// What a program run as RunProgram runs it writes to its standard output;
+// nothing when it cannot start, fails or outlasts the deadline.
+std::optional<std::string> ProgramOutput(const std::vector<std::string>& args, std::chrono::seconds deadline);
 
 // The office suite and the PDF tools the document tests need.
 struct OfficeTools {

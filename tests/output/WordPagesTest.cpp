@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CWordOffice.h"
 
+#include "DecimalText.h"
 #include "DocxContents.h"
 #include "MessageSink.h"
 #include "UiLanguageScope.h"
@@ -722,7 +723,7 @@ TEST(WordPagesTest, SectionBreaksAndMetafilePictures)
     const double frameWidth = qFromLittleEndian<qint32>(bytes.constData() + 32)
                               - qFromLittleEndian<qint32>(bytes.constData() + 24);
     EXPECT_GT(frameWidth, 5000.0);
-    EXPECT_NEAR(std::stod(Attr(extents[0], "cx")), frameWidth * 360.0, 1.0);
+    EXPECT_NEAR(Decimal(Attr(extents[0], "cx")), frameWidth * 360.0, 1.0);
     EXPECT_NE(saved.parts["[Content_Types].xml"].find("image/x-emf"), std::string::npos);
     int media = 0;
     for (const auto& [name, part] : saved.parts)

@@ -2,17 +2,19 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CellBorders.h"
 
+#include "RunProgram.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace cellborders {
 namespace {
@@ -37,20 +39,21 @@ std::string Where(const RuledLine& l)
                   : "across at y " + Mm(l.at) + " mm (x " + Mm(l.from) + "-" + Mm(l.to) + " mm)";
 }
 
-// Runs a program with a deadline; false when it cannot start or fails.
-bool Run(const QString& program, const QStringList& args, QString& error)
+// Runs a program with a deadline, its output to log; false when it cannot
+// start or fails.
+bool Run(const QString& program, const QStringList& args, const QString& log, QString& error)
 {
-    const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty()) {
+    std::vector<std::string> command{FindProgram(program.toStdString())};
+    if (command.front().empty()) {
         error = program + QStringLiteral(" is missing (poppler-utils): run scripts/setup");
         return false;
     }
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(path, args);
-    if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        process.kill();
-        error = program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAll()).trimmed();
+    for (const QString& a : args)
+        command.push_back(a.toStdString());
+    if (!RunProgram(command, log.toStdString(), std::chrono::seconds(180))) {
+        QFile written(log);
+        error = program + QStringLiteral(" failed: ")
+                + (written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()).trimmed() : QString());
         return false;
     }
     return true;
@@ -370,11 +373,11 @@ std::vector<Page> CheckPdf(const std::string& pdf, const Options& options)
     const QString html = dir.filePath(QStringLiteral("words.html"));
     QString error;
     if (!Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, html},
-             error))
+             dir.filePath(QStringLiteral("pdftotext.log")), error))
         return failed(error);
     if (!Run(QStringLiteral("pdftoppm"),
              {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(options.dpi), file, dir.filePath(QStringLiteral("page"))},
-             error))
+             dir.filePath(QStringLiteral("pdftoppm.log")), error))
         return failed(error);
 
     QFile words(html);

@@ -15,6 +15,7 @@
 #include "CMainFrame.h"
 #include "CPilingDrivingView.h"
 #include "CommandIds.h"
+#include "DecimalText.h"
 #include "FileDialogAnswer.h"
 #include "FrameCommand.h"
 #include "MessageSink.h"
@@ -191,7 +192,7 @@ void ExpectDrivingScanNote(const std::string& text, const std::string& scanned)
     const std::size_t end = text.find("msintoits30msscan", at);
     ASSERT_NE(end, std::string::npos) << text;
     const std::string span = text.substr(at + start.size(), end - at - start.size());
-    EXPECT_NEAR(std::stod(span), std::stod(scanned), 0.5) << text;
+    EXPECT_NEAR(Decimal(span), Decimal(scanned), 0.5) << text;
 }
 
 // The pile-driving monitor's table as the tool gives it: the blow's RMX,
@@ -337,7 +338,7 @@ TEST_F(CapacitiesTheBlowGives, DrivingWorkbookGivesRmxAsTheLeast)
     ASSERT_NE(rmx, nullptr);
     EXPECT_EQ(rmx->Attribute("t"), nullptr) << "a number, not a text";
     ASSERT_NE(rmx->FirstChildElement("v"), nullptr);
-    EXPECT_GT(std::stod(rmx->FirstChildElement("v")->GetText()), 0.0);
+    EXPECT_GT(Decimal(rmx->FirstChildElement("v")->GetText()), 0.0);
     const int style = rmx->IntAttribute("s");
     const tinyxml2::XMLElement* xf = styles.RootElement()->FirstChildElement("cellXfs")->FirstChildElement("xf");
     for (int i = 0; i < style && xf != nullptr; ++i)

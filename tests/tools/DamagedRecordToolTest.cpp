@@ -5,6 +5,7 @@
 // and writes no report, picture, page or spreadsheet of it.
 #include "DocxContents.h"
 #include "QueryToolRun.h"
+#include "RunProgram.h"
 #include "TestPaths.h"
 #include "VmdxSampleLayout.h"
 
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -238,12 +240,14 @@ TEST(DamagedRecordToolTest, DrivingShowsTheSoundBlowsAndNamesTheDamagedOne)
     EXPECT_TRUE(std::filesystem::exists(pdf.toStdString()));
     // The printed table names the blow left out, under the table; so does
     // the Word document, in both languages.
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is missing: run scripts/setup";
-    QProcess text;
-    text.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const std::string printed = QString::fromUtf8(text.readAllStandardOutput()).toStdString();
+    const std::string pdftotext = FindProgram("pdftotext");
+    ASSERT_FALSE(pdftotext.empty()) << kInstallOfficeTools;
+    const auto text = [&](const QString& file) {
+        return ProgramOutput({pdftotext, "-layout", file.toStdString(), "-"}, std::chrono::seconds(30));
+    };
+    const std::optional<std::string> read = text(pdf);
+    ASSERT_TRUE(read) << "pdftotext could not read " << pdf.toStdString();
+    const std::string& printed = *read;
     EXPECT_NE(printed.find("Blows left out (their records cannot be analysed): 7."), std::string::npos) << printed;
     const struct {
         const char* lang;
@@ -268,9 +272,9 @@ TEST(DamagedRecordToolTest, DrivingShowsTheSoundBlowsAndNamesTheDamagedOne)
     const ToolRun sound = RunQueryTool(
         {"report", "driving", QString::fromStdString(SamplesDir() + "/P07.VMDX"), "--pdf", whole}, dir.path());
     EXPECT_EQ(sound.exitCode, 0) << sound.err;
-    text.start(pdftotext, {QStringLiteral("-layout"), whole, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).toStdString().find("left out"), std::string::npos);
+    const std::optional<std::string> wholePrinted = text(whole);
+    ASSERT_TRUE(wholePrinted) << "pdftotext could not read " << whole.toStdString();
+    EXPECT_EQ(wholePrinted->find("left out"), std::string::npos) << *wholePrinted;
 }
 
 // The damaged blow is the first, the one a record opens on: the open

@@ -4,6 +4,7 @@
 #include "DocxContents.h"
 #include "DrivingRecordCopy.h"
 #include "QueryToolRun.h"
+#include "RunProgram.h"
 #include "TestPaths.h"
 #include "UtcTestZone.h"
 
@@ -637,8 +638,8 @@ TEST(RenderToolTest, SignalMatchingResultPagesAfterAnAutomaticFit)
 // are there as text, with the page number in its format; a bad flag name is a usage error.
 TEST(RenderToolTest, IntegrityPageInBothLanguages)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is missing: run scripts/setup";
+    const std::string pdftotext = FindProgram("pdftotext");
+    ASSERT_FALSE(pdftotext.empty()) << kInstallOfficeTools;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString record = QString::fromStdString(Sample("P12.cas"));
@@ -658,12 +659,10 @@ TEST(RenderToolTest, IntegrityPageInBothLanguages)
             args << "--page-format" << "2";
         const RenderRun run = RunTool(QStringLiteral("integrity"), args);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        QProcess text;
-        text.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(text.waitForFinished(30000));
-        const std::string page = QString::fromUtf8(text.readAllStandardOutput()).toStdString();
+        const auto page = ProgramOutput({pdftotext, "-layout", pdf.toStdString(), "-"}, std::chrono::seconds(30));
+        ASSERT_TRUE(page) << "pdftotext could not read " << pdf.toStdString();
         for (const std::string& expected : c.texts)
-            EXPECT_NE(page.find(expected), std::string::npos) << expected;
+            EXPECT_NE(page->find(expected), std::string::npos) << expected;
     }
     const RenderRun bad = RunTool(QStringLiteral("integrity"), {record, "--on", "printNothing", "--out",
                                                                 folder.filePath(QStringLiteral("x.pdf"))});
@@ -827,10 +826,8 @@ TEST(RenderToolTest, DrivingSaysAStepTheLengthsDoNotFixIsAnEstimate)
                   .exitCode,
               0);
     const auto text = [](const QString& path) {
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-        pdftotext.waitForFinished();
-        return pdftotext.readAllStandardOutput().simplified().toStdString();
+        const auto out = ProgramOutput({FindProgram("pdftotext"), path.toStdString(), "-"}, std::chrono::seconds(30));
+        return QString::fromStdString(out.value_or("(pdftotext could not read it)")).simplified().toStdString();
     };
     const std::string note = "The charts group the blows by steps of 0.125 m, an estimate:";
     EXPECT_NE(text(pdf).find(note), std::string::npos) << text(pdf);

@@ -3,7 +3,6 @@
 // tarvex-inspect report, run as a user runs it.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -64,11 +63,12 @@ namespace {
 // The output of a PDF tool run on the file; empty when it fails.
 QString PdfToolOutput(const QString& tool, const QStringList& arguments)
 {
-    QProcess run;
-    run.start(tool, arguments);
-    if (!run.waitForFinished(30000) || run.exitCode() != 0)
+    std::vector<std::string> args{tool.contains(QLatin1Char('/')) ? tool.toStdString() : FindProgram(tool.toStdString())};
+    for (const QString& a : arguments)
+        args.push_back(a.toStdString());
+    if (args.front().empty())
         return {};
-    return QString::fromUtf8(run.readAllStandardOutput());
+    return QString::fromStdString(ProgramOutput(args, std::chrono::seconds(30)).value_or(std::string()));
 }
 
 } // namespace
@@ -290,10 +290,8 @@ TEST(ReportToolTest, IntegrityReportInBothStylesAndOutputs)
         SCOPED_TRACE(std::string("items of style ") + style);
         const QString out = folder.filePath(QStringLiteral("items-%1.pdf").arg(style));
         ASSERT_EQ(RunReport({"integrity", vmdx, "--style", style, "--pdf", out}, folder.path()).exitCode, 0);
-        QProcess text;
-        text.start(pdftotext, {QStringLiteral("-layout"), out, QStringLiteral("-")});
-        ASSERT_TRUE(text.waitForFinished(60000));
-        const QString page = QString::fromUtf8(text.readAllStandardOutput());
+        const QString page = PdfToolOutput(pdftotext, {QStringLiteral("-layout"), out, QStringLiteral("-")});
+        ASSERT_FALSE(page.isEmpty()) << "pdftotext could not read " << out.toStdString();
         const bool jiangSu = std::string(style) == "1";
         EXPECT_EQ(page.contains(QStringLiteral("(m²)")), jiangSu) << page.toStdString();
         EXPECT_EQ(page.contains(QStringLiteral("(mm)")), jiangSu) << page.toStdString();
