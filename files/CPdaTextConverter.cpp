@@ -507,10 +507,13 @@ void ReadHeaderDateTime(const std::string& date, const std::string& clock, PdaRe
     };
     if (named == kMonths.end() || !digits(day) || !digits(year))
         return;
-    int h = 0;
-    int m = 0;
-    int sec = 0;
-    MathOperation::ParseTime(clock, h, m, sec);
+    // A clock that is no clock ("ab:cd:ef") leaves the record undated, as
+    // one past 24:00:00 does: never midnight of the day.
+    int h = -1;
+    int m = -1;
+    int sec = -1;
+    if (!ParseClockText(clock, h, m, sec))
+        return;
     const CalendarDate read{YearOfTwoDigits(TypedNumber::ReadInteger(year).value_or(0)),
                             static_cast<int>(named - kMonths.begin()) + 1, TypedNumber::ReadInteger(day).value_or(0)};
     // A day that is no day (29 February 2023, 32 January) is no date, and

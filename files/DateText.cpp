@@ -55,23 +55,59 @@ TextReading ReadClockText(const std::string& dateText, const std::string& timeTe
     const bool dated = ParseDateText(dateText, date);
     if (dated)
         read.date = date;
-    // A clock written without its seconds ("9:15") is at the minute's
-    // start; one with no hour is no clock.
     int hour = -1;
-    int minute = 0;
-    int second = 0;
-    MathOperation::ParseTime(timeText, hour, minute, second);
+    int minute = -1;
+    int second = -1;
+    if (!ParseClockText(timeText, hour, minute, second))
+        return read;
     // Without a day the clock is held to the same rule on a day that no
-    // carry moves out of the years (its date is then not used).
+    // carry moves out of the years (its date is then not used); a clock
+    // carried into the next day has no day to be carried to, and is none.
     const std::optional<std::tm> carried =
         CarriedReading(dated ? date : CalendarDate{2000, 1, 1}, hour, minute, second);
-    if (!carried)
+    if (!carried || (!dated && carried->tm_mday != 1))
         return read;
     read.clock = *carried;
     read.carried = carried->tm_hour != hour || carried->tm_min != minute || carried->tm_sec != second;
     if (dated)
         read.date = CalendarDate{carried->tm_year + 1900, carried->tm_mon + 1, carried->tm_mday};
     return read;
+}
+
+bool ParseClockText(const std::string& text, int& hour, int& minute, int& second)
+{
+    std::string_view rest(text);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!rest.empty() && blank(rest.front()))
+        rest.remove_prefix(1);
+    while (!rest.empty() && blank(rest.back()))
+        rest.remove_suffix(1);
+    int fields[3] = {-1, 0, 0};
+    int count = 0;
+    while (count < 3) {
+        std::size_t digits = 0;
+        int value = 0;
+        // Three digits at most: no clock field is longer, and the value
+        // cannot overflow.
+        while (digits < rest.size() && digits < 4 && rest[digits] >= '0' && rest[digits] <= '9')
+            value = value * 10 + (rest[digits++] - '0');
+        if (digits == 0 || digits > 3)
+            return false;
+        fields[count++] = value;
+        rest.remove_prefix(digits);
+        if (rest.empty())
+            break;
+        if (rest.front() != ':' || count == 3)
+            return false;
+        rest.remove_prefix(1);
+    }
+    // An hour alone is no clock.
+    if (count < 2 || !rest.empty())
+        return false;
+    hour = fields[0];
+    minute = fields[1];
+    second = fields[2];
+    return true;
 }
 
 std::string ClockText(const std::tm& clock)

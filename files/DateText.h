@@ -47,6 +47,12 @@ struct TextReading {
     bool carried = false;
 };
 TextReading ReadClockText(const std::string& dateText, const std::string& timeText);
+// The fields of a clock written as H:M:S, or as H:M at the minute's start:
+// digits alone between the colons and nothing around them but spaces. Any
+// other text ("9:15:30 PM", "09.15.00", "ab:cd:ef", "-1:00:00") is no clock
+// and gives false, never the fields read before the text stopped being one.
+// The fields are as written: the caller holds them to its rule.
+bool ParseClockText(const std::string& text, int& hour, int& minute, int& second);
 // A clock of a TextReading as the records write a time: "0:0:0".
 std::string ClockText(const std::tm& clock);
 

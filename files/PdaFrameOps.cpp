@@ -228,8 +228,7 @@ void FrameState::Fill000Header(PdaRecord& rec) const
         int h = -1;
         int m = -1;
         int sec = -1;
-        MathOperation::ParseTime(m_TestInfo.m_strTestTime, h, m, sec);
-        if (h >= 0 && h <= 23 && m >= 0 && m <= 59 && sec >= 0 && sec <= 59) {
+        if (ParseClockText(m_TestInfo.m_strTestTime, h, m, sec) && h >= 0 && h <= 23 && m >= 0 && m <= 59 && sec >= 0 && sec <= 59) {
             rec.testHour = h;
             rec.testMinute = m;
             rec.testSecond = sec;

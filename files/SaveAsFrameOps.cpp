@@ -306,9 +306,8 @@ bool ShownReading(const CTestInfo& info, std::tm& reading)
     int hour = -1;
     int minute = -1;
     int second = -1;
-    if (!ParseDateText(info.m_strTestDate, date))
+    if (!ParseDateText(info.m_strTestDate, date) || !ParseClockText(info.m_strTestTime, hour, minute, second))
         return false;
-    MathOperation::ParseTime(info.m_strTestTime, hour, minute, second);
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         return false;
     reading = ReadingOf(date, hour, minute, second);
@@ -929,7 +928,8 @@ bool FrameState::StampFileTime(const std::string& path, const std::string& testD
     int hour = -1;
     int minute = -1;
     int second = -1;
-    MathOperation::ParseTime(testTime, hour, minute, second);
+    if (!ParseClockText(testTime, hour, minute, second))
+        hour = -1;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
         const std::time_t now = GetClockTime();
         std::tm clock{};

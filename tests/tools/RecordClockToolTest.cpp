@@ -359,3 +359,81 @@ TEST(RecordClockToolTest, AFrequencyIsReadToTheNearestMicrosecond)
         EXPECT_NEAR(Json(reopened)[QStringLiteral("case")].toObject()[QStringLiteral("t1")].toDouble(), t1, 1e-4);
     }
 }
+
+// A clock text no writer writes ("9:15:30 PM", "09.15.00", "ab:cd:ef") is
+// no clock, never the fields read before the text stopped being one (9:15
+// for half past nine at night, 9:00 for a quarter past); "9:15" is at the
+// minute's start, and so is its QTV copy, dated by its file time. A clock
+// carried past the end of a day the date does not name (31 April) has no
+// day to be carried to: no time, not midnight at the start of that day.
+TEST(RecordClockToolTest, ATextThatIsNoClockIsNoTime)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* format;
+        const char* date;  // as the format writes it
+        const char* clock; // the clock text stated
+        std::optional<Shown> shown; // none: no time and no day the record can be dated by
+    } cases[] = {
+        {"cas", "2025-4-18", "9:15", At(2025, 4, 18, 9, 15, 0)},
+        {"cas", "2025-4-18", " 9:15:30 ", At(2025, 4, 18, 9, 15, 30)},
+        {"cas", "2025-4-18", "9:15:30 PM", NoTimeOn(2025, 4, 18)},
+        {"cas", "2025-4-18", "09.15.00", NoTimeOn(2025, 4, 18)},
+        {"cas", "2025-4-18", "ab:cd:ef", NoTimeOn(2025, 4, 18)},
+        {"cas", "2025-4-18", "9::30", NoTimeOn(2025, 4, 18)},
+        {"cas", "2025-4-31", "24:00:00", std::nullopt},
+        {"cas", "2025-13-18", "23:59:60", std::nullopt},
+        {"000", "18-April-25", "ab:cd:ef", std::nullopt},
+        {"000", "18-April-25", "--:--:--", std::nullopt},
+        {"000", "18-April-25", "09h15", std::nullopt},
+        {"000", "18-April-25", "9:15", At(2025, 4, 18, 9, 15, 0)},
+    };
+    for (const char* zone : kZones) {
+        const TimeZoneScope scope(zone);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(zone) + ", ." + c.format + " " + c.date + " '" + c.clock + "'");
+            QByteArray bytes;
+            if (std::string(c.format) == "cas") {
+                bytes = ReadAll(Sample("P12.cas"));
+                ASSERT_EQ(bytes.mid(144, 9), QByteArray("2025-4-18"));
+                ASSERT_EQ(bytes.mid(164457, 7), QByteArray("14:10:0"));
+                PutText(bytes, 144, 32, c.date);
+                PutText(bytes, 164457, 32, c.clock);
+            } else {
+                bytes = ReadAll(Sample("P07-20.000"));
+                ASSERT_TRUE(bytes.contains("18-April-25  09:53:45"));
+                bytes.replace("18-April-25  09:53:45", QByteArray(c.date) + "  " + QByteArray(c.clock));
+            }
+            const QString path = dir.filePath(QStringLiteral("stated.") + QLatin1String(c.format));
+            ASSERT_NO_FATAL_FAILURE(WriteAll(path, bytes));
+            const ToolRun run = Open(path);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            const QJsonObject json = Json(run);
+            const QJsonObject info = json[QStringLiteral("test_info")].toObject();
+            const double seconds = json[QStringLiteral("params")].toObject()[QStringLiteral("test_time")].toDouble();
+            if (!c.shown) {
+                EXPECT_EQ(info[QStringLiteral("test_time")].toString().toStdString(), "/");
+                EXPECT_EQ(seconds, 0.0);
+                continue;
+            }
+            const Shown& s = *c.shown;
+            if (s.kind == Shown::NoTime) {
+                ExpectShown(run, s, true);
+                continue;
+            }
+            const auto expected = static_cast<double>(LocalTime(s.year, s.month, s.day, s.hour, s.minute, s.second));
+            EXPECT_EQ(seconds, expected);
+            // A single-blow copy dates its test by its file's time: the
+            // time the record was read at, not the clock's at the save.
+            const QString copy = dir.filePath(QStringLiteral("stated-copy.QTV"));
+            QFile::remove(copy);
+            const ToolRun saved = RunQueryTool({QStringLiteral("save-as"), path, QStringLiteral("--out"), copy});
+            ASSERT_EQ(saved.exitCode, 0) << saved.err;
+            const ToolRun reopened = Open(copy);
+            ASSERT_EQ(reopened.exitCode, 0) << reopened.err;
+            EXPECT_EQ(Json(reopened)[QStringLiteral("params")].toObject()[QStringLiteral("test_time")].toDouble(),
+                      expected);
+        }
+    }
+}
