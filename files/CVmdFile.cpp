@@ -468,6 +468,34 @@ bool CVmdFile::ReadHeader(const std::string& path)
     return true;
 }
 
+bool CVmdFile::ReadStatedBlowCount(const std::string& path, std::int32_t& count)
+{
+    BinaryFile file;
+    if (!file.Open(path, BinaryFile::Mode::Read, kLongestFile))
+        return false;
+    std::array<std::uint8_t, kFileHeaderSize> head{};
+    if (!file.ReadAt(0, head))
+        return false;
+    ByteReader header(head);
+    CVmdFile marks;
+    std::int32_t kind = 0;
+    std::int32_t infoOffset = -1;
+    header.readBytes(std::span<char>(marks.m_Magic));
+    header.readI32(kind);
+    header.readI32(infoOffset);
+    if (!header.ok() || marks.GetVersion() == 4 || infoOffset < 0)
+        return false;
+    std::array<std::uint8_t, VmdTestInfo::kSize> infoBytes{};
+    if (!file.ReadAt(static_cast<std::uint64_t>(infoOffset), infoBytes))
+        return false;
+    ByteReader in(infoBytes);
+    VmdTestInfo info;
+    if (!info.Parse(in) || info.blowCount < 1 || !filefault::TooManyBlows(info.blowCount).empty())
+        return false;
+    count = info.blowCount;
+    return true;
+}
+
 bool CVmdFile::ReadHeaderImage(std::span<const std::uint8_t> image)
 {
     m_strFault.clear();

@@ -141,6 +141,11 @@ public:
     // the file cannot be opened or does not match the layout (a blow count
     // below 1 included).
     bool ReadHeader(const std::string& path);
+    // The blows a file of the family states it holds, read from its marks
+    // and its test information alone: a record cut short, or one whose
+    // count of samples is damaged, still states them. False where the file
+    // bears no mark of the family or states no count a record has.
+    static bool ReadStatedBlowCount(const std::string& path, std::int32_t& count);
     // The same two readers over a file image already in memory.
     bool ReadImage(std::span<const std::uint8_t> image, int blow);
     bool ReadHeaderImage(std::span<const std::uint8_t> image);

@@ -114,9 +114,14 @@ std::optional<int> BlowsFoundBy(int type, const std::string& path, bool named)
     switch (type) {
     case DataFileType::Vmd: {
         CVmdFile file;
-        if (!file.ReadHeader(path) || (!named && file.GetVersion() == 4))
-            return std::nullopt;
-        return file.GetTestInfo().blowCount;
+        if (file.ReadHeader(path) && (named || file.GetVersion() != 4))
+            return file.GetTestInfo().blowCount;
+        // A record its reader refuses for its length or a damaged field
+        // still holds the blows it states.
+        std::int32_t stated = 0;
+        if (CVmdFile::ReadStatedBlowCount(path, stated))
+            return stated;
+        return std::nullopt;
     }
     case DataFileType::W01: {
         CW01File file;

@@ -54,6 +54,25 @@ TEST(OutputTargetTest, BlowsAreCountedFromWhatTheFileHolds)
     const std::string fit = recordsofblows::FileBytes(Sample("P07-20.fit"));
     const std::string qtv = recordsofblows::FileBytes(Sample("P07-20.QTV"));
     const std::string numbered = recordsofblows::FileBytes(Sample("P07-20.000"));
+    // The 20-blow record cut short, by its last byte or past half its
+    // blows, and with its count of samples (of its test
+    // information, 60 bytes in, behind its three names) damaged: its
+    // reader refuses each, and each still states its 20 blows.
+    const std::string cutByAByte = vmdx.substr(0, vmdx.size() - 1);
+    const std::string cutToHalf = vmdx.substr(0, 300000);
+    std::string noSamples = vmdx;
+    {
+        const auto infoAt = static_cast<unsigned char>(noSamples[14]) | (static_cast<unsigned char>(noSamples[15]) << 8);
+        const std::size_t samplesAt = static_cast<std::size_t>(infoAt) + 60;
+        ASSERT_LT(samplesAt + 4, noSamples.size());
+        noSamples.replace(samplesAt, 4, std::string(4, '\0'));
+        WriteBytes((dir / "no-samples-check.VMDX").string(), noSamples);
+        WriteBytes((dir / "cut-check.VMDX").string(), cutByAByte);
+        FrameState frame;
+        RecordingMessageSink quiet;
+        EXPECT_FALSE(frame.OpenDataFile((dir / "no-samples-check.VMDX").string()));
+        EXPECT_FALSE(frame.OpenDataFile((dir / "cut-check.VMDX").string()));
+    }
 
     const struct Case {
         const char* name;
@@ -69,6 +88,9 @@ TEST(OutputTargetTest, BlowsAreCountedFromWhatTheFileHolds)
         {"e.fit", fit, DataFileType::FitResult, 1},   {"e.cas", fit, DataFileType::FitResult, 1},
         {"f.QTV", qtv, DataFileType::Qtv, 1},         {"f.W01", qtv, DataFileType::Qtv, 1},
         {"g.000", numbered, DataFileType::Numbered, 1}, {"g.pdf", numbered, DataFileType::Numbered, 1},
+        {"i.VMDX", cutByAByte, DataFileType::Vmd, 20}, {"i.W01", cutByAByte, DataFileType::Vmd, 20},
+        {"j.QTV", cutToHalf, DataFileType::Vmd, 20},  {"j.xlsx", cutToHalf, DataFileType::Vmd, 20},
+        {"k.VMDX", noSamples, DataFileType::Vmd, 20}, {"k.pdf", noSamples, DataFileType::Vmd, 20},
         {"h.VMD", kPicture, DataFileType::None, 0},   {"h.W01", kPicture, DataFileType::None, 0},
         {"h.cas", kPicture, DataFileType::None, 0},   {"h.png", kPicture, DataFileType::None, 0},
     };

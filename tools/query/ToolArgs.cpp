@@ -220,17 +220,14 @@ bool ToolArgs::CheckOutput(const std::string& path)
     const int interface = g_UiLanguage;
     g_UiLanguage = language == "zh" ? 0 : 1;
     const OutputTarget::Judgement judged = OutputTarget::Judge(path, {});
+    // The whole refusal in that one language: the tail too.
+    const std::string refusal = judged.verdict == OutputTarget::Verdict::Ask
+                                    ? OutputTarget::NotReplacedText(judged.text)
+                                    : judged.text;
     g_UiLanguage = interface;
-    switch (judged.verdict) {
-    case OutputTarget::Verdict::Write:
+    if (judged.verdict == OutputTarget::Verdict::Write)
         return true;
-    case OutputTarget::Verdict::Refuse:
-        Error() << judged.text << "\n";
-        return false;
-    case OutputTarget::Verdict::Ask:
-        Error() << OutputTarget::NotReplacedText(judged.text) << "\n";
-        return false;
-    }
+    Error() << refusal << "\n";
     return false;
 }
 
