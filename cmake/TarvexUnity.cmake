@@ -25,6 +25,7 @@ set(tarvex_unity_skip
   files/CFitFile.cpp
   files/CPdaTextConverter.cpp
   files/PdaFrameOps.cpp
+  files/SaveAsCopyChannels.cpp
   files/SideInfoCommit.cpp
   output/CDlgPrintPage.cpp
   platform/CWaitView.cpp
