@@ -191,6 +191,12 @@ FrameState::CopyBeginning FrameState::CopyBeginningOf(const SaveAsChoice& choice
     }
     // Values the record gives and the copy would not: said before writing.
     if (const std::string lost = CopyValuesNoneIn(copy, record, chinese); !lost.empty()) {
+        // A copy that gives no CASE value at all says so, and why, as its
+        // opening will: not a share of a peak its reader never placed.
+        if (const std::string whole = BegunInBlowFault(theirs, chinese); !whole.empty()) {
+            result.loss = chinese ? "数值（副本重新打开时：" + whole + "）" : "Values (reopened, the copy says: " + whole + ")";
+            return result;
+        }
         const std::string share = CopySharePercent(theirs.forceShare);
         const std::string zeroLine = std::to_string(theirs.zeroLineSamples);
         if (copy.forceZero && !copy.velocity && !copy.motion)

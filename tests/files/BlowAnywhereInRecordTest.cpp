@@ -1045,6 +1045,11 @@ TEST_F(BlowAnywhereInRecordTest, ACopyKeepsWhereItsRecordBegan)
             const ResultSummary s = SummaryOf(*copy);
             appSettings() = settings;
             SCOPED_TRACE("the copy: " + s.description + s.begunNote + "\nthe list before writing: " + said);
+            // A copy that opens with no CASE value where its record has
+            // them is said to before it is written, not as a few values.
+            if (!NoneShown(record.vmx) && NoneShown(s.vmx) && NoneShown(s.fmx)) {
+                EXPECT_NE(said.find("no CASE value"), std::string::npos) << said;
+            }
             for (const Shown& v : kBegunShown) {
                 const std::string& mine = record.*v.field;
                 const std::string& theirs = s.*v.field;
@@ -1053,7 +1058,9 @@ TEST_F(BlowAnywhereInRecordTest, ACopyKeepsWhereItsRecordBegan)
                     continue;
                 }
                 if (NoneShown(theirs)) {
-                    EXPECT_NE(said.find(v.name), std::string::npos) << v.name << " none unsaid";
+                    EXPECT_TRUE(said.find(v.name) != std::string::npos
+                                || said.find("no CASE value") != std::string::npos)
+                        << v.name << " none unsaid";
                     continue;
                 }
                 // A format without Jc reopens the capacities with its own,
