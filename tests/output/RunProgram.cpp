@@ -45,7 +45,10 @@ std::string ProfileUrlEncoded(const std::string& arg)
     if (arg.compare(0, option.size(), option) != 0)
         return arg;
     std::string url = option;
-    for (const char c : arg.substr(option.size())) {
+    // A relative folder would read as the URL's host: the profile's folder
+    // is named from the root.
+    const std::string folder = std::filesystem::absolute(arg.substr(option.size())).lexically_normal().string();
+    for (const char c : folder) {
         const auto byte = static_cast<unsigned char>(c);
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/'
                            || c == '-' || c == '.' || c == '_' || c == '~';
@@ -66,9 +69,22 @@ std::string ProfileUrlEncoded(const std::string& arg)
 bool RunProgram(const std::vector<std::string>& given, const std::string& outputFile, std::chrono::seconds deadline)
 {
     std::vector<std::string> args = given;
-    if (!args.empty() && std::filesystem::path(args.front()).filename() == "soffice")
+    if (!args.empty() && std::filesystem::path(args.front()).filename() == "soffice") {
         for (std::string& a : args)
             a = ProfileUrlEncoded(a);
+        // The office suite reads the folder it writes into as a URL's path:
+        // a "%20" in a folder's name ("a%20b") came out as "a b", where it
+        // could not store, and it still ended as if it had. A "%" is given
+        // as "%25", and a relative folder from the root, as it reads one.
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (args[i - 1] != "--outdir")
+                continue;
+            std::string folder;
+            for (const char c : std::filesystem::absolute(args[i]).lexically_normal().string())
+                folder += c == '%' ? std::string("%25") : std::string(1, c);
+            args[i] = folder;
+        }
+    }
     std::fflush(nullptr); // else the child flushes our buffered output again
     const pid_t pid = ::fork();
     if (pid < 0)

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "ShellToolRun.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +39,8 @@ std::vector<std::string> FileNames(const fs::path& folder)
 // Runs the generator into folder; its exit code.
 int Generate(const fs::path& folder, const char* timeZone)
 {
-    const std::string command = std::string("TZ=") + timeZone + " '" + SampleGenProgram() + "' '"
-                                + folder.string() + "' 2>&1";
+    const std::string command = std::string("TZ=") + timeZone + " " + ShellQuoted(SampleGenProgram()) + " "
+                                + ShellQuoted(folder.string()) + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -78,7 +79,7 @@ TEST(SampleGenTest, RemakesTheCommittedSamplesByteForByte)
 
 TEST(SampleGenTest, RefusesAMissingFolderArgument)
 {
-    const int status = std::system(("'" + SampleGenProgram() + "' >/dev/null 2>&1").c_str());
+    const int status = std::system((ShellQuoted(SampleGenProgram()) + " >/dev/null 2>&1").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
 }

@@ -15,13 +15,24 @@ struct ShellToolRun {
     std::string output;
 };
 
+// An argument as the shell takes it whole, whatever it holds: in single
+// quotes, a quote in it closed, escaped and opened again (a temporary
+// folder named "it's tmp").
+inline std::string ShellQuoted(const std::string& arg)
+{
+    std::string quoted = "'";
+    for (const char c : arg)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 // command, then the quoted arguments, then redirect (" 2>&1" to read the
 // errors with the output); what the command wrote to its standard output.
 inline ShellToolRun RunThroughShell(std::string command, const std::vector<std::string>& args,
                                     const char* redirect)
 {
     for (const std::string& arg : args)
-        command += " '" + arg + "'";
+        command += " " + ShellQuoted(arg);
     command += redirect;
     ShellToolRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
