@@ -118,6 +118,9 @@ struct Point {
     // blows out of depth order between two that place steps, and the
     // search walks the placing ones only.
     std::size_t nextFitted = 0;
+    // The part of the drive it lies in, where crews typed it in turn in
+    // different units (0: the first).
+    std::size_t part = 0;
 };
 
 // A group as a fit of the steps cuts it: blows [first, next group's first),
@@ -173,16 +176,21 @@ double TypedUnitOf(const std::vector<PileDrivingBlowRecord>& records, const std:
     return 0.0;
 }
 
-// A drive typed in two units, one crew's then another's (to the cm, then
-// in whole inches; to the mm, then to the cm; in inches, then in
-// hundredths of a foot): the unit of the blows before `switchAt` (a
-// position in the order) and the unit of those from it on. One unit:
-// both alike and switchAt past the end.
+// A drive typed in more than one unit, one crew's then another's (to the
+// cm, then in whole inches; to the mm, then to the cm; in inches, then in
+// hundredths of a foot; and back, where the first crew takes over again):
+// each part's unit from the position in the order where it begins. One
+// unit: a single part.
 struct DriveUnits {
-    double before = 0.0;
-    double after = 0.0;
-    std::size_t switchAt = 0;
-    double At(std::size_t position) const { return position < switchAt ? before : after; }
+    std::vector<std::size_t> starts{0};
+    std::vector<double> units{0.0};
+    std::size_t PartAt(std::size_t position) const
+    {
+        return static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), position) - starts.begin())
+               - 1;
+    }
+    double At(std::size_t position) const { return units[PartAt(position)]; }
+    bool Switches() const { return units.size() > 1; }
 };
 
 // The units of the drive: the one most lengths are typed in (TypedUnitOf),
@@ -193,12 +201,19 @@ struct DriveUnits {
 DriveUnits DriveUnitsOf(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order)
 {
     const std::size_t n = order.size();
-    DriveUnits units;
+    // The best single switch (switchAt past the end: none).
+    struct {
+        double before = 0.0;
+        double after = 0.0;
+        std::size_t switchAt = 0;
+    } units;
     units.before = units.after = TypedUnitOf(records, order);
     units.switchAt = n;
+    DriveUnits parts;
+    parts.units = {units.before};
     constexpr std::size_t kLeastPart = 20;
     if (n < 2 * kLeastPart)
-        return units;
+        return parts;
     // on[u][i]: lengths among the first i on unit u.
     constexpr std::size_t kUnits = kTypingUnits.size();
     std::array<std::vector<std::uint32_t>, kUnits> on;
@@ -272,7 +287,100 @@ DriveUnits DriveUnitsOf(const std::vector<PileDrivingBlowRecord>& records, const
             units.switchAt = s;
         }
     }
-    return units;
+    if (units.switchAt < n) {
+        parts.starts = {0, units.switchAt};
+        parts.units = {units.before, units.after};
+    }
+    // A crew that takes over again (inches, then cm, then inches once
+    // more): no single switch leaves each side on one unit. The parts may
+    // begin only where the unit of the lengths just before differs from
+    // that of those just after; of the ways to cut the drive there, the one
+    // holding the most lengths each on its part's unit, taken where it
+    // holds more than one switch or none does.
+    std::vector<std::size_t> cuts{0};
+    for (std::size_t s = kLeastPart; s + kLeastPart <= n; ++s) {
+        if (partUnit(s - kLeastPart, s) != partUnit(s, s + kLeastPart))
+            cuts.push_back(s);
+    }
+    // Lengths typed to the mm flicker on and off the cm: a drive with many
+    // such places is no drive of a few crews.
+    constexpr std::size_t kMostCuts = 400;
+    if (cuts.size() > kMostCuts)
+        return parts;
+    cuts.push_back(n);
+    const std::size_t m = cuts.size();
+    // held[j][u]: the most lengths held by parts cutting [0, cuts[j]), the
+    // last on unit u; from[j][u] the cut that part begins at, prior[j][u]
+    // the unit of the part before it, partsOf[j][u] how many parts.
+    constexpr std::int64_t kNone = -1;
+    std::vector<std::array<std::int64_t, kUnits>> held(m), from(m), prior(m), partsOf(m);
+    for (std::size_t j = 0; j < m; ++j) {
+        held[j].fill(kNone);
+        from[j].fill(kNone);
+        prior[j].fill(kNone);
+        partsOf[j].fill(0);
+    }
+    const auto rounded = [&](std::size_t a, std::size_t b) { return 4 * (changes[b] - changes[a]) >= b - a; };
+    for (std::size_t j = 1; j < m; ++j) {
+        for (std::size_t i = 0; i < j; ++i) {
+            const std::size_t a = cuts[i];
+            const std::size_t b = cuts[j];
+            if (b - a < kLeastPart || values[b] - values[a] < 4)
+                continue;
+            const std::ptrdiff_t pu = partUnit(a, b);
+            if (pu < 0)
+                continue;
+            const auto u = static_cast<std::size_t>(pu);
+            const auto own = static_cast<std::int64_t>(on[u][b] - on[u][a]);
+            const auto take = [&](std::int64_t total, std::int64_t before, std::int64_t partCount) {
+                if (total > held[j][u]) {
+                    held[j][u] = total;
+                    from[j][u] = static_cast<std::int64_t>(i);
+                    prior[j][u] = before;
+                    partsOf[j][u] = partCount;
+                }
+            };
+            if (i == 0) {
+                take(own, kNone, 1);
+                continue;
+            }
+            for (std::size_t v = 0; v < kUnits; ++v) {
+                if (v == u || held[i][v] == kNone)
+                    continue;
+                // A part to the cm beside one to the mm shows its rounding.
+                const bool metric = OnUnit(kTypingUnits[u], 0.001) && OnUnit(kTypingUnits[v], 0.001);
+                if (metric) {
+                    const bool ok = u < v ? rounded(a, b)
+                                          : rounded(cuts[static_cast<std::size_t>(from[i][v])], a);
+                    if (!ok)
+                        continue;
+                }
+                take(held[i][v] + own, static_cast<std::int64_t>(v), partsOf[i][v] + 1);
+            }
+        }
+    }
+    std::size_t last = kUnits;
+    for (std::size_t u = 0; u < kUnits; ++u) {
+        if (held[m - 1][u] != kNone && partsOf[m - 1][u] >= 3
+            && (last == kUnits || held[m - 1][u] > held[m - 1][last]))
+            last = u;
+    }
+    if (last == kUnits || held[m - 1][last] <= static_cast<std::int64_t>(bestHeld))
+        return parts;
+    DriveUnits many;
+    many.starts.clear();
+    many.units.clear();
+    for (std::size_t j = m - 1, u = last;;) {
+        const auto i = static_cast<std::size_t>(from[j][u]);
+        many.starts.insert(many.starts.begin(), cuts[i]);
+        many.units.insert(many.units.begin(), kTypingUnits[u]);
+        if (i == 0)
+            break;
+        const auto v = static_cast<std::size_t>(prior[j][u]);
+        j = i;
+        u = v;
+    }
+    return many;
 }
 
 Tolerance RoundingOf(const std::vector<Point>& points)
@@ -311,6 +419,7 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
         point.blow = records[p].blowNumber;
         point.own = static_cast<double>(records[p].embeddedLength);
         point.unit = UnitTypedIn(point.own, units.At(points.size()));
+        point.part = units.PartAt(points.size());
         // A length typed in a unit is a float within a hundredth of a mm of
         // it: one typed 4.609 never reached a line at 4.6096.
         point.tol = point.unit > 0.0 ? point.unit / 2.0 + 1.0e-5 : kFloatSlack;
@@ -1730,18 +1839,31 @@ double BestMark(const std::vector<Point>& points, const std::vector<std::size_t>
         }
         return best;
     }
-    const std::vector<Crossing> crossings = CrossingsOf(points, fitted);
+    // The marks lie within the rounding of the opening's unit: the blows
+    // typed in it tell them apart, and those another crew typed only in a
+    // unit finer than the marks lie apart. Lengths to the cm after 177 in
+    // hold the lines from 4.5 m and from 4.4958 m alike, and their
+    // crossings would tip the choice by chance; hundredths of a foot after
+    // 136 in tell 11.3 ft from 3.45 m.
+    const auto [lo, hi] = std::minmax_element(marks.begin(), marks.end());
+    const double spread = *hi - *lo;
+    std::vector<std::size_t> opening;
+    for (const std::size_t i : fitted) {
+        if (points[i].part == points[fitted.front()].part || points[i].unit < spread)
+            opening.push_back(i);
+    }
+    const std::vector<Crossing> told = CrossingsOf(points, opening);
     double lowest = std::numeric_limits<double>::infinity();
-    const double margin = 6.0 * std::log(static_cast<double>(std::max<std::size_t>(crossings.size(), 2)));
+    const double margin = 6.0 * std::log(static_cast<double>(std::max<std::size_t>(told.size(), 2)));
     for (const double mark : marks) {
-        const double s = StepScore(crossings, delta, mark);
+        const double s = StepScore(told, delta, mark);
         if (s < lowest - (std::isfinite(lowest) ? margin : 0.0)) {
             lowest = s;
             best = mark;
         }
     }
     if (score != nullptr)
-        *score = lowest;
+        *score = opening.size() == fitted.size() ? lowest : StepScore(CrossingsOf(points, fitted), delta, best);
     return best;
 }
 
@@ -1843,7 +1965,7 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     // Over lengths in whole inches or hundredths of a foot, the round step
     // from the mark the drive began at; for hard driving, the one at whose
     // lines the blows' rate bends.
-    const bool twoUnits = DriveUnitsOf(m_records, order).switchAt < order.size();
+    const bool twoUnits = DriveUnitsOf(m_records, order).Switches();
     if (fit.increment > 0.0f && (marks || twoUnits)) {
         const RoundFromTheMark round = RoundStepFromTheMark(nearest, tol, kLongestUsualStep);
         // A round step the search found gives way to a whole multiple of

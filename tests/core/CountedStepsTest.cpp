@@ -511,13 +511,19 @@ namespace {
 
 // How the engineer typed a drive: one reading throughout, or one for the
 // blows up to `switchAt` and another after (a drive begun to the cm and
-// carried on in whole inches when another crew took over).
+// carried on in whole inches when another crew took over), and where
+// `back`, the first again from `switchBack` on (the first crew back).
 struct Typing {
     const char* name;
     Reading before;
     Reading after;
     bool twoUnits;
+    bool back = false;
 };
+
+const Typing kInchesThenCm = {"in whole inches, then to the cm", Reading::Inch, Reading::Centimetre, true};
+const Typing kInchesCmInches = {"in whole inches, to the cm, then in inches again", Reading::Inch,
+                                Reading::Centimetre, true, true};
 
 const Typing kTypings[] = {
     {"in whole inches", Reading::Inch, Reading::Inch, false},
@@ -525,6 +531,8 @@ const Typing kTypings[] = {
     {"to the cm, then in whole inches", Reading::Centimetre, Reading::Inch, true},
     {"to the mm, then to the cm", Reading::Millimetre, Reading::Centimetre, true},
     {"in whole inches, then in hundredths of a foot", Reading::Inch, Reading::HundredthFoot, true},
+    kInchesThenCm,
+    kInchesCmInches,
 };
 
 // Whether lengths of the reading are typed in a metric unit.
@@ -543,10 +551,14 @@ struct TypedDrive {
     std::vector<int> counts;
     int n = 0;
     Typing typing{};
-    int switchAt = 0; // the first blow typed in the second unit
+    int switchAt = 0;   // the first blow typed in the second unit
+    int switchBack = 0; // the first typed in the first unit again (typing.back)
 
     double Depth(int b) const { return DrivingSample::CountedDepth(b, from, step, counts); }
-    Reading ReadingOf(int b) const { return b < switchAt ? typing.before : typing.after; }
+    Reading ReadingOf(int b) const
+    {
+        return b < switchAt || (typing.back && b >= switchBack) ? typing.before : typing.after;
+    }
     float Typed(int b) const { return DrivingSample::TypedLength(Depth(b), ReadingOf(b), b); }
 };
 
@@ -566,23 +578,30 @@ bool MayOpen(const TypedDrive& d, int first, double line)
     }
     if (first == reached)
         return true;
-    // A line crossed at the switch of units, where the first length in the
+    std::vector<int> switches;
+    if (d.typing.twoUnits && d.switchAt > 1 && d.switchAt <= d.n)
+        switches.push_back(d.switchAt);
+    if (d.typing.back && d.switchBack > 1 && d.switchBack <= d.n)
+        switches.push_back(d.switchBack);
+    // A line crossed at a switch of units, where the first length in the
     // new unit lies shallower than the last in the old (5.207 m as 205 in
     // after 5.21 m to the cm): the two blows are out of depth order with
     // each other and neither places the line.
-    const bool back = d.typing.twoUnits && d.switchAt > 1 && d.switchAt <= d.n
-                      && d.Typed(d.switchAt) < d.Typed(d.switchAt - 1);
-    if (back && (first == d.switchAt - 1 || first == d.switchAt)
-        && (reached == d.switchAt - 1 || reached == d.switchAt))
-        return true;
-    // At the switch of units a length both units hold (4.360 typed to the
+    for (const int at : switches) {
+        const bool back = d.Typed(at) < d.Typed(at - 1);
+        if (back && (first == at - 1 || first == at) && (reached == at - 1 || reached == at))
+            return true;
+    }
+    // At a switch of units a length both units hold (4.360 typed to the
     // mm, 4.36 to the cm) cannot tell which it was typed in.
     const auto holds = [&](int b) {
         if (b < 1 || b > d.n)
             return false;
         double unit = UnitOf(d.ReadingOf(b));
-        if (d.typing.twoUnits && d.switchAt <= d.n && d.Typed(b) == d.Typed(d.switchAt))
-            unit = std::max(UnitOf(d.typing.before), UnitOf(d.typing.after));
+        for (const int at : switches) {
+            if (d.Typed(b) == d.Typed(at))
+                unit = std::max(UnitOf(d.typing.before), UnitOf(d.typing.after));
+        }
         return std::abs(static_cast<double>(d.Typed(b)) - line) <= unit / 2.0 + 2e-5;
     };
     return holds(first) || (first > reached && holds(first - 1));
@@ -611,7 +630,8 @@ struct RowHits {
     int hits = 0;
 };
 
-// Steps × typings (whole inches, 0.01 ft, two units) × 4-60 and 300-900
+// Steps × typings (whole inches, 0.01 ft, two units, inches, cm and inches
+// again) × 4-60 and 300-900
 // blows a step × starts at 4.0 m, 4.5 m, 13 ft and 11.3 ft, the step found
 // and typed: the step is the engineer's and each group begins at a blow
 // that may have opened its line, the lines from the mark counted from.
@@ -628,8 +648,63 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
                            {"a foot", 0.3048, 0.3048f}, {"2 ft", 0.6096, 0.6096f}};
     const std::pair<int, int> levels[] = {{4, 60}, {300, 900}};
     const double starts[] = {4.0, 4.5, 13 * 0.3048, 11.3 * 0.3048};
-    std::mt19937 random(seed);
     std::map<std::string, RowHits> rows;
+    // The drive as typed, grouped with its step found and typed.
+    const auto expectCounted = [&](const Round& step, const TypedDrive& d, const std::string& row) {
+        std::vector<DrivingSample::Blow> drive =
+            DrivingSample::MakeCountedDrive(d.n, d.from, step.step, d.counts, Reading::Exact);
+        for (DrivingSample::Blow& b : drive)
+            b.embeddedLength = d.Typed(b.number);
+        std::string name = std::string(step.name) + " from " + std::to_string(d.from) + " m, lengths "
+                           + d.typing.name + ", counts";
+        for (const int c : d.counts)
+            name += " " + std::to_string(c);
+        // A count begun at a tenth of a foot (11.3 ft, 13 ft) that the
+        // first length, typed in another unit, holds only within its
+        // rounding, beside a metric mark (136 in holds 11.3 ft and 3.45 m):
+        // the lengths place the mark no closer than that rounding, and a
+        // found step's lines may run from either. Such drives count in the
+        // hits.
+        const bool footMark = std::abs(d.from - 4.0) > 1e-9 && std::abs(d.from - 4.5) > 1e-9;
+        const bool untold = footMark && std::abs(static_cast<double>(d.Typed(1)) - d.from) > 1e-6;
+        for (const Given given : {Given::Found, Given::Typed}) {
+            SCOPED_TRACE(name + (given == Given::Found ? ", step found" : ", step typed"));
+            const CPileDrivingMonitor monitor = MonitorOf(ValuesOf(drive), d.n, given, step.typed);
+            const bool right = std::abs(static_cast<double>(monitor.Increment()) - step.step) <= 1e-4;
+            const bool strict = given == Given::Typed || !untold;
+            if (strict) {
+                EXPECT_TRUE(right) << "step " << monitor.Increment();
+            }
+            ExpectGroupsFollowFromBlowOne(monitor);
+            bool opened = right;
+            const std::vector<PileDrivingBlowEntry>& groups = monitor.Groups();
+            std::size_t g = groups.size();
+            // A first length typed to the cm or mm that holds a foot's mark
+            // (13 ft as 3.96, 11.3 ft as 3.444) cannot tell which of the two
+            // the count began at: the lines may run from the length as
+            // typed.
+            const double typedFrom = static_cast<double>(d.Typed(1));
+            const bool metricFirst = OnUnitOf(d.ReadingOf(1)) && std::abs(typedFrom - d.from) > 1e-6;
+            for (int k = 1; right && g > 1; ++k) {
+                --g;
+                const double line = d.from + k * step.step;
+                const int first = groups[g - 1].firstBlow;
+                const bool may =
+                    MayOpen(d, first, line) || (metricFirst && MayOpen(d, first, typedFrom + k * step.step));
+                if (strict) {
+                    EXPECT_TRUE(may) << "the group of the line at " << line << " m begins at blow " << first;
+                }
+                opened = opened && may;
+            }
+            if (given == Given::Found) {
+                RowHits& hits = rows[row];
+                ++hits.drives;
+                hits.hits += opened ? 1 : 0;
+            }
+        }
+    };
+    std::mt19937 random(seed);
+    std::mt19937 switched(seed + 1);
     for (const Round& step : steps) {
         for (const Typing& typing : kTypings) {
             for (const auto& level : levels) {
@@ -638,70 +713,52 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
                     TypedDrive d;
                     d.from = from;
                     d.step = step.step;
-                    d.counts = DrawUnlikeCounts(level, hard ? 4 : 8, random);
+                    // Drives begun in inches and carried on to the cm are
+                    // drawn from a stream of their own, so the other
+                    // typings' drives stay as drawn.
+                    const bool again =
+                        typing.back || (typing.before == Reading::Inch && typing.after == Reading::Centimetre);
+                    d.counts = DrawUnlikeCounts(level, hard ? 4 : 8, again ? switched : random);
                     d.n = Total(d.counts);
                     d.typing = typing;
                     // The second unit from the first blow of the third step
-                    // (of the fifth, where the steps are many).
-                    d.switchAt = typing.twoUnits ? 1 + (hard ? d.counts[0] + d.counts[1]
-                                                             : std::accumulate(d.counts.begin(), d.counts.begin() + 4, 0))
-                                                 : d.n + 1;
-                    std::vector<DrivingSample::Blow> drive = DrivingSample::MakeCountedDrive(
-                        d.n, from, step.step, d.counts, Reading::Exact);
-                    for (DrivingSample::Blow& b : drive)
-                        b.embeddedLength = d.Typed(b.number);
-                    std::string name = std::string(step.name) + " from " + std::to_string(from) + " m, lengths "
-                                       + typing.name + ", counts";
-                    for (const int c : d.counts)
-                        name += " " + std::to_string(c);
-                    // A count begun at a tenth of a foot (11.3 ft, 13 ft)
-                    // that the first length, typed in another unit, holds
-                    // only within its rounding, beside a metric mark (136 in
-                    // holds 11.3 ft and 3.45 m): the lengths place the mark
-                    // no closer than that rounding, and a found step's lines
-                    // may run from either. Such drives count in the hits.
-                    const bool footMark = std::abs(from - 4.0) > 1e-9 && std::abs(from - 4.5) > 1e-9;
-                    const bool untold = footMark && std::abs(static_cast<double>(d.Typed(1)) - from) > 1e-6;
-                    for (const Given given : {Given::Found, Given::Typed}) {
-                        SCOPED_TRACE(name + (given == Given::Found ? ", step found" : ", step typed"));
-                        const CPileDrivingMonitor monitor = MonitorOf(ValuesOf(drive), d.n, given, step.typed);
-                        const bool right = std::abs(static_cast<double>(monitor.Increment()) - step.step) <= 1e-4;
-                        const bool strict = given == Given::Typed || !untold;
-                        if (strict) {
-                            EXPECT_TRUE(right) << "step " << monitor.Increment();
-                        }
-                        ExpectGroupsFollowFromBlowOne(monitor);
-                        bool opened = right;
-                        const std::vector<PileDrivingBlowEntry>& groups = monitor.Groups();
-                        std::size_t g = groups.size();
-                        // A first length typed to the cm or mm that holds a
-                        // foot's mark (13 ft as 3.96, 11.3 ft as 3.444)
-                        // cannot tell which of the two the count began at:
-                        // the lines may run from the length as typed.
-                        const double typedFrom = static_cast<double>(d.Typed(1));
-                        const bool metricFirst = OnUnitOf(d.ReadingOf(1)) && std::abs(typedFrom - from) > 1e-6;
-                        for (int k = 1; right && g > 1; ++k) {
-                            --g;
-                            const double line = from + k * step.step;
-                            const int first = groups[g - 1].firstBlow;
-                            const bool may = MayOpen(d, first, line)
-                                             || (metricFirst && MayOpen(d, first, typedFrom + k * step.step));
-                            if (strict) {
-                                EXPECT_TRUE(may) << "the group of the line at " << line << " m begins at blow " << first;
-                            }
-                            opened = opened && may;
-                        }
-                        if (given == Given::Found) {
-                            RowHits& row = rows[std::string(step.name) + ", " + typing.name + ", "
-                                                + std::to_string(level.first) + "-" + std::to_string(level.second)];
-                            ++row.drives;
-                            row.hits += opened ? 1 : 0;
-                        }
-                    }
+                    // (of the fifth, where the steps are many), the first
+                    // again from the fourth (the seventh).
+                    const auto blowsBefore = [&](int stepCount) {
+                        return 1 + std::accumulate(d.counts.begin(), d.counts.begin() + stepCount, 0);
+                    };
+                    d.switchAt = typing.twoUnits ? blowsBefore(hard ? 2 : 4) : d.n + 1;
+                    d.switchBack = typing.back ? blowsBefore(hard ? 3 : 6) : d.n + 1;
+                    expectCounted(step, d,
+                                  std::string(step.name) + ", " + typing.name + ", " + std::to_string(level.first)
+                                      + "-" + std::to_string(level.second));
                 }
             }
         }
     }
+    // Two drives an engineer met: 0.5 m from 4.5 m in whole inches for two
+    // steps and to the cm after (177 in stands for 4.5 m, and blow 31,
+    // typed 216 in, is short of the 5.5 m line), and 0.5 m from 4 m in
+    // inches, to the cm for three steps and in inches again.
+    const Round half = {"0.5 m", 0.5, 0.5f};
+    TypedDrive twoSteps;
+    twoSteps.from = 4.5;
+    twoSteps.step = 0.5;
+    twoSteps.counts = {11, 20, 60, 30, 50, 25, 28, 51};
+    twoSteps.n = Total(twoSteps.counts);
+    twoSteps.typing = kInchesThenCm;
+    twoSteps.switchAt = 32;
+    twoSteps.switchBack = twoSteps.n + 1;
+    expectCounted(half, twoSteps, "0.5 m from 4.5 m, inches for 31 blows, then to the cm");
+    TypedDrive andBack;
+    andBack.from = 4.0;
+    andBack.step = 0.5;
+    andBack.counts = {14, 52, 25, 46, 32, 35, 19, 24};
+    andBack.n = Total(andBack.counts);
+    andBack.typing = kInchesCmInches;
+    andBack.switchAt = 67;
+    andBack.switchBack = 170;
+    expectCounted(half, andBack, "0.5 m from 4 m, inches, to the cm from blow 67, inches from blow 170");
     return rows;
 }
 
