@@ -160,6 +160,14 @@ RecordBeginning FindRecordBeginning(const CCaseCalc& calc, VelocitySource source
     if (force.GetCount() < 2 || zv.GetCount() < 2 || calc.HasNoForceChannel() || calc.HasNoVelocityChannel())
         return beginning;
     const int n = force.GetCount();
+    // A force that holds one value from its first sample to its last (the
+    // neutral record shown before any file is read) has no blow to begin
+    // inside.
+    bool flat = true;
+    for (int i = 1; i < n && flat; ++i)
+        flat = force.ValueAt(i) == force.ValueAt(0);
+    if (flat)
+        return beginning;
     const double forceNoise = SampleNoise(force);
     const double zvNoise = SampleNoise(zv);
     // The reader's zero line leaves the samples it is taken from about 0:
