@@ -25,6 +25,13 @@ function(tarvex_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tarvex_test_paths GTest::gtest GTest::gmock tarvex_warnings
                         tarvex_test_code)
   _tarvex_test_warnings(${name})
+  # Linked as an object, not from an archive: nothing refers to the check, it
+  # registers itself (tests/support/TempFolderCheck.cpp).
+  if(NOT TARGET tarvex_test_temp_check)
+    add_library(tarvex_test_temp_check OBJECT EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/support/TempFolderCheck.cpp)
+    target_link_libraries(tarvex_test_temp_check PRIVATE GTest::gtest tarvex_warnings tarvex_test_code)
+  endif()
+  target_link_libraries(${name} PRIVATE tarvex_test_temp_check)
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE tarvex_gui_test_main)
   else()
