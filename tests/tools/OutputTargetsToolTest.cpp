@@ -177,6 +177,13 @@ TEST(OutputTargetsToolTest, NoCommandWritesOverARecordOrAFileOfBlows)
             } else {
                 EXPECT_NE(run.exitCode, 0) << run.out << run.err;
                 EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+                // A target refused is no fault of the command's typing: the
+                // refusal stands alone, not above the command's usage, and
+                // the exit is the one of a command that could not write.
+                if (!unnamed) {
+                    EXPECT_EQ(run.exitCode, 1) << run.err;
+                    EXPECT_EQ(run.err.find("usage:"), std::string::npos) << run.err;
+                }
             }
             for (std::size_t k = 0; k < files.size(); ++k) {
                 if (replaced && files[k] == target.path)

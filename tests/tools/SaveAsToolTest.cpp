@@ -211,6 +211,26 @@ TEST(SaveAsToolTest, X01AnotherFileAndUsage)
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.QTV"))));
+
+    // A W01 copy of P07 cannot keep its other blows and texts: the list is
+    // said and the copy saved all the same; onto a folder of that name
+    // nothing is saved, and the list does not say it was.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.W01")));
+    const struct {
+        const char* name;
+        int exitCode;
+        bool saved;
+    } lists[] = {{"listed.W01", 0, true}, {"folder.W01", 1, false}};
+    for (const auto& c : lists) {
+        SCOPED_TRACE(c.name);
+        const QString target = dir.filePath(QString::fromLatin1(c.name));
+        const ToolRun run = RunQueryTool({QStringLiteral("save-as"), kRecord, QStringLiteral("--out"), target});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_NE(run.err.find("will not keep"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Saved all the same.") != std::string::npos, c.saved) << run.err;
+        EXPECT_EQ(run.err.find(target.toStdString() + " is a folder, not a file.") != std::string::npos, !c.saved)
+            << run.err;
+    }
 }
 
 } // namespace

@@ -146,7 +146,7 @@ int PrepareCaseReport(const std::vector<std::string>& args, std::span<const char
     for (const char* name : outputNames) {
         if (const std::optional<std::string> path = options.Take(name)) {
             if (!options.CheckOutput(*path))
-                return 2;
+                return 1;
             job.outputs[name] = *path;
         }
     }

@@ -57,10 +57,8 @@ void PrintExportUsage(std::ostream& out)
 int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     ExportOptions options;
-    if (!ParseOptions(args, options, err)) {
-        PrintExportUsage(err);
-        return 2;
-    }
+    if (!ParseOptions(args, options, err))
+        return OptionsRefused(err, PrintExportUsage);
     // Captions and messages in the language asked for, English by default,
     // as every command writes them.
     g_UiLanguage = options.english ? 1 : 0;

@@ -137,10 +137,8 @@ void PrintIntegrityUsage(std::ostream& out)
 int RunIntegrityCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     IntegrityOptions options;
-    if (!ParseOptions(args, options, err)) {
-        PrintIntegrityUsage(err);
-        return 2;
-    }
+    if (!ParseOptions(args, options, err))
+        return OptionsRefused(err, PrintIntegrityUsage);
     g_UiLanguage = options.english ? 1 : 0;
     CollectingSink sink("integrity");
     const OffscreenApp app(OffscreenApp::GuiOnly);

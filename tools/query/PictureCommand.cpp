@@ -139,10 +139,8 @@ void PrintPictureUsage(std::ostream& out)
 int RunPictureCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     PictureOptions options;
-    if (!ParseOptions(args, options, err)) {
-        PrintPictureUsage(err);
-        return 2;
-    }
+    if (!ParseOptions(args, options, err))
+        return OptionsRefused(err, PrintPictureUsage);
     if (!CheckFunctionMode(options.page.mode, "picture", err))
         return 2;
     // The pages are widgets; the tool draws them off screen.

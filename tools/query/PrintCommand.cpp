@@ -184,10 +184,8 @@ void PrintPrintUsage(std::ostream& out)
 int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     PrintOptions options;
-    if (!ParseOptions(args, options, err)) {
-        PrintPrintUsage(err);
-        return 2;
-    }
+    if (!ParseOptions(args, options, err))
+        return OptionsRefused(err, PrintPrintUsage);
     const OffscreenApp app;
     g_UiLanguage = options.english ? 1 : 0;
     return Print(options, out, err);

@@ -50,10 +50,8 @@ int RunRecordReportCommand(const std::vector<std::string>& args, std::ostream& o
     std::string outPath;
     // The tool speaks English unless --lang says otherwise.
     bool english = true;
-    if (!ParseOptions(args, page, outPath, english, err)) {
-        PrintRecordReportUsage(err);
-        return 2;
-    }
+    if (!ParseOptions(args, page, outPath, english, err))
+        return OptionsRefused(err, PrintRecordReportUsage);
     if (!CheckFunctionMode(page.mode, "report record", err))
         return 2;
     const OffscreenApp app;

@@ -299,10 +299,8 @@ void PrintRenderUsage(std::ostream& out)
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     RenderOptions options;
-    if (!ParseOptions(args, options, err)) {
-        PrintRenderUsage(err);
-        return 2;
-    }
+    if (!ParseOptions(args, options, err))
+        return OptionsRefused(err, PrintRenderUsage);
     if (!CheckFunctionMode(options.mode, "render", err))
         return 2;
     const OffscreenApp app;

@@ -75,10 +75,8 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     DrivingGroupOptions groups;
     bool landscape = false;
     if (!args.TakeOneOutput("docx", docx, "pdf", pdf) || !args.TakeLandscape(landscape, pdf.has_value())
-        || !TakeDrivingGroupOptions(args, groups) || !args.CheckAllTaken()) {
-        PrintReportDrivingUsage(err);
-        return 2;
-    }
+        || !TakeDrivingGroupOptions(args, groups) || !args.CheckAllTaken())
+        return OptionsRefused(err, PrintReportDrivingUsage);
     CollectingSink sink("report driving");
     const OffscreenApp app(OffscreenApp::GuiOnly);
 

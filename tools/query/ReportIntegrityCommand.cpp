@@ -99,10 +99,8 @@ int RunReportIntegrityCommand(const std::vector<std::string>& args, std::ostream
     bool landscape = false;
     if (!options.CollectAfterFiles(args, files) || !options.TakeWhole("style", 0, 1, styleOption, "0 or 1")
         || !options.TakeLanguage(english) || !options.TakeOneOutput("docx", docx, "pdf", pdf)
-        || !options.TakeLandscape(landscape, pdf.has_value()) || !options.CheckAllTaken()) {
-        PrintReportIntegrityUsage(err);
-        return 2;
-    }
+        || !options.TakeLandscape(landscape, pdf.has_value()) || !options.CheckAllTaken())
+        return OptionsRefused(err, PrintReportIntegrityUsage);
 
     const OffscreenApp app;
     g_UiLanguage = english ? 1 : 0;

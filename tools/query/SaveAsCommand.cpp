@@ -60,7 +60,9 @@ int RunSaveAsCommand(const std::vector<std::string>& args, std::ostream& out, st
         return 2;
     }
     g_UiLanguage = english ? 1 : 0;
-    CollectingSink sink(kCommand, english ? "Saved all the same." : "仍已保存。");
+    // A question of the save's is answered OK; it is said to have been saved
+    // all the same only once it was.
+    CollectingSink sink(kCommand);
     // Large fixed arrays: keep the state off the stack.
     auto frame = std::make_unique<FrameState>();
     if (!frame->OpenDataFile(path)) {
@@ -90,6 +92,8 @@ int RunSaveAsCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     choice.ChooseFirstChannels(frame->GetBlowRecord());
     const bool saved = frame->OnSaveAs(choice);
+    if (saved)
+        sink.SetGoneOn(english ? "Saved all the same." : "仍已保存。");
     sink.Flush(err);
     if (!saved)
         return 1;

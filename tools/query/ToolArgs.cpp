@@ -20,6 +20,25 @@ bool ParseNumber(const std::string& text, float& value)
     return true;
 }
 
+namespace {
+
+// Where a stream keeps that an output was refused on it.
+int OutputRefusedSlot()
+{
+    static const int slot = std::ios_base::xalloc();
+    return slot;
+}
+
+} // namespace
+
+int OptionsRefused(std::ostream& err, void (*printUsage)(std::ostream&))
+{
+    if (err.iword(OutputRefusedSlot()) != 0)
+        return 1;
+    printUsage(err);
+    return 2;
+}
+
 bool ParseWhole(const std::string& text, long low, long high, int& value)
 {
     const std::optional<int> read = TypedNumber::ReadInteger(text);
@@ -32,6 +51,9 @@ bool ParseWhole(const std::string& text, long low, long high, int& value)
 ToolArgs::ToolArgs(std::string command, std::ostream& err)
     : m_strCommand(std::move(command)), m_Err(err)
 {
+    // A command's refusal is its own, not one an earlier command made on
+    // the same stream.
+    m_Err.iword(OutputRefusedSlot()) = 0;
 }
 
 bool ToolArgs::Collect(const std::vector<std::string>& args)
@@ -228,6 +250,7 @@ bool ToolArgs::CheckOutput(const std::string& path)
     if (judged.verdict == OutputTarget::Verdict::Write)
         return true;
     Error() << refusal << "\n";
+    m_Err.iword(OutputRefusedSlot()) = 1;
     return false;
 }
 

@@ -14,6 +14,12 @@ bool ParseNumber(const std::string& text, float& value);
 // Parses a whole text as a whole number of low to high.
 bool ParseWhole(const std::string& text, long low, long high, int& value);
 
+// What a command whose options were refused on err returns: 1 where they
+// were refused for their output's target (the command was typed right; the
+// file named is not one to write), after the refusal alone; 2 otherwise,
+// after the command's usage.
+int OptionsRefused(std::ostream& err, void (*printUsage)(std::ostream&));
+
 // The options of a command given as --name value pairs, taken out one by
 // one. Every refusal writes its message, "tarvex-inspect COMMAND: ...", to
 // err and returns false.
