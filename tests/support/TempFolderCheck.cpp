@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -23,8 +25,14 @@ public:
         const std::string folder = ::testing::TempDir();
         if (::access(folder.c_str(), W_OK | X_OK) != 0) {
             const int error = errno;
-            FAIL() << "the folder for temporary files, " << folder << " (TMPDIR), cannot be written: "
-                   << std::strerror(error) << "; set TMPDIR to a folder you can write";
+            // Ended here, not by a failure of the set-up: GoogleTest would
+            // mark every case skipped, and CTest count a run of skipped
+            // cases as passed.
+            std::fprintf(stderr,
+                         "the folder for temporary files, %s (TMPDIR), cannot be written: %s; set TMPDIR to a "
+                         "folder you can write\n",
+                         folder.c_str(), std::strerror(error));
+            std::exit(1);
         }
     }
 };
