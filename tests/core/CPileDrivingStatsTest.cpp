@@ -586,6 +586,9 @@ TEST(CPileDrivingStatsTest, ABlowOutOfDepthOrder)
 // one of them out of depth order, however far they stretch: each is named,
 // places no step and stays in the group of its number, and the step the
 // drive was counted over is found and told from the blows around them.
+// The blow after them, typed short at the length of the second blow
+// before them, is named too, not the blow between that one and it, which
+// goes in as the blows around it do.
 TEST(CPileDrivingStatsTest, ALongStretchOfBlowsOutOfDepthOrder)
 {
     const std::vector<int> counts = {40, 55, 47, 400, 51, 44, 58, 49};
@@ -601,10 +604,12 @@ TEST(CPileDrivingStatsTest, ALongStretchOfBlowsOutOfDepthOrder)
             const double at = 4.0 + 0.25 * (static_cast<double>(k) + static_cast<double>(j) / counts[k]);
             const bool stray = blow >= strayFrom && blow < strayFrom + strays;
             lengths.push_back(static_cast<float>(stray ? 2.99 - 0.01 * (blow - strayFrom) * 99.0 / (strays - 1) : at));
-            if (stray)
+            if (stray || blow == strayFrom + strays)
                 out.push_back(blow);
         }
     }
+    const auto typedShort = static_cast<std::size_t>(strayFrom + strays - 1); // blow strayFrom + strays
+    lengths[typedShort] = lengths[static_cast<std::size_t>(strayFrom - 3)];     // blow strayFrom - 2
     const CPileDrivingStats stats = recordsAt(lengths);
     EXPECT_EQ(stats.OutOfDepthOrder(), out);
     const CPileDrivingStats::StepFit fit = stats.EstimateStep();
