@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <queue>
+#include <set>
 #include <utility>
 
 namespace {
@@ -118,10 +120,17 @@ struct Point {
     // blows out of depth order between two that place steps, and the
     // search walks the placing ones only.
     std::size_t nextFitted = 0;
+    // The fitted blow kFittedStride fitted blows on, where every fitted
+    // blow up to it has this one's rounding (0: none): lines from one
+    // origin then cut them in depth order, and a walk over the blows of
+    // one step may leap to it where it is of that step.
+    std::size_t fittedAhead = 0;
     // The part of the drive it lies in, where crews typed it in turn in
     // different units (0: the first).
     std::size_t part = 0;
 };
+
+constexpr std::size_t kFittedStride = 16;
 
 // A group as a fit of the steps cuts it: blows [first, next group's first),
 // less the blows its next group misses at its start.
@@ -450,24 +459,34 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
     // a step short (or deep) stands at the length of a blow beside it, and
     // the run may take it in place of the blow between them.
     const auto same = [](double a, double b) { return std::abs(a - b) <= static_cast<double>(kTol); };
+    // The run's blows, to find the one nearest a blow on either side at
+    // once: a record driven again and again holds thousands of blows off
+    // the run between two of its blows.
+    std::set<std::ptrdiff_t> run;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (inOrder[i])
+            run.insert(run.end(), static_cast<std::ptrdiff_t>(i));
+    }
+    // The run's blow nearest past i on that side (-1 or the count of
+    // points where none).
+    const auto runBeyond = [&](std::ptrdiff_t i, int side) -> std::ptrdiff_t {
+        if (side > 0) {
+            const auto it = run.upper_bound(i);
+            return it == run.end() ? static_cast<std::ptrdiff_t>(points.size()) : *it;
+        }
+        const auto it = run.lower_bound(i);
+        return it == run.begin() ? -1 : *std::prev(it);
+    };
     for (std::size_t e = 0; e < points.size(); ++e) {
         if (inOrder[e])
             continue;
         for (const int side : {1, -1}) {
             // The blow of the run beside e, and the run's blows around it.
-            std::ptrdiff_t j = static_cast<std::ptrdiff_t>(e) + side;
-            while (j >= 0 && j < static_cast<std::ptrdiff_t>(points.size()) && !inOrder[static_cast<std::size_t>(j)])
-                j += side;
+            const std::ptrdiff_t j = runBeyond(static_cast<std::ptrdiff_t>(e), side);
             if (j < 0 || j >= static_cast<std::ptrdiff_t>(points.size()))
                 continue;
-            std::ptrdiff_t outer = j + side;
-            while (outer >= 0 && outer < static_cast<std::ptrdiff_t>(points.size())
-                   && !inOrder[static_cast<std::size_t>(outer)])
-                outer += side;
-            std::ptrdiff_t inner = static_cast<std::ptrdiff_t>(e) - side;
-            while (inner >= 0 && inner < static_cast<std::ptrdiff_t>(points.size())
-                   && !inOrder[static_cast<std::size_t>(inner)])
-                inner -= side;
+            const std::ptrdiff_t outer = runBeyond(j, side);
+            const std::ptrdiff_t inner = runBeyond(static_cast<std::ptrdiff_t>(e), -side);
             const auto at = [&](std::ptrdiff_t i) { return points[static_cast<std::size_t>(i)].x; };
             const bool hasOuter = outer >= 0 && outer < static_cast<std::ptrdiff_t>(points.size());
             const bool hasInner = inner >= 0 && inner < static_cast<std::ptrdiff_t>(points.size());
@@ -481,6 +500,8 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
             if (fits && repeats && !eRepeats) {
                 inOrder[e] = true;
                 inOrder[static_cast<std::size_t>(j)] = false;
+                run.insert(static_cast<std::ptrdiff_t>(e));
+                run.erase(j);
                 break;
             }
         }
@@ -509,6 +530,18 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
         points[i].nextFitted = next;
         if (points[i].fitted)
             next = i;
+    }
+    std::vector<std::size_t> placing;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i].fitted)
+            placing.push_back(i);
+    }
+    std::size_t sameRoundingFrom = 0;
+    for (std::size_t r = 0; r < placing.size(); ++r) {
+        if (r > 0 && points[placing[r]].tol != points[placing[r - 1]].tol)
+            sameRoundingFrom = r;
+        if (r >= sameRoundingFrom + kFittedStride)
+            points[placing[r - kFittedStride]].fittedAhead = placing[r];
     }
     return points;
 }
@@ -540,6 +573,10 @@ std::int64_t SetsBeforeFirst(const std::vector<Point>& points, std::size_t i, do
     for (std::size_t j = points[i].nextFitted; j < points.size(); j = points[j].nextFitted) {
         if (!inStep(points[j]))
             break;
+        // The step's blows run on in depth order: where the blow a stride
+        // on is in the step, so is every blow before it.
+        while (points[j].fittedAhead != 0 && inStep(points[points[j].fittedAhead]))
+            j = points[j].fittedAhead;
         lastIn = j;
     }
     if (lastIn == i)
@@ -600,18 +637,35 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, Tole
         double squares = 0.0;
         bool operator<(const Misfit& o) const { return n != o.n ? n < o.n : squares < o.squares; }
     };
+    // How many more misfits the fit may take before it has too many: a
+    // step's count stops there (a fit with too many is refused, its
+    // squares unused). The steps tried are nearly all refused at their
+    // first step, where a wrong count puts a blow at either end of it
+    // furthest off: those two tell first.
+    std::int64_t room = 0;
     const auto count = [&](const Cut& cut, double at, std::int64_t from, double c) {
-        Misfit m;
-        for (std::size_t i = cut.firstFitted; i < cut.endFitted; i = points[i].nextFitted) {
-            const double off = points[i].x - (at + static_cast<double>(points[i].blow - from) * delta / c);
-            // Where a count spreads a blow is known to the drive's
-            // rounding only: the blows that share the typed length of the
-            // step's line may have opened it.
-            m.n += std::abs(off) > tol.len ? 1 : 0;
-            m.squares += off * off;
-        }
         if (checks != nullptr)
             *checks += static_cast<std::int64_t>(cut.endFitted - cut.firstFitted);
+        // Where a count spreads a blow is known to the drive's rounding
+        // only: the blows that share the typed length of the step's line
+        // may have opened it.
+        const auto offOf = [&](const Point& p) {
+            return p.x - (at + static_cast<double>(p.blow - from) * delta / c);
+        };
+        if (room <= 0) {
+            for (const std::size_t i : {cut.firstFitted, cut.endFitted - 1}) {
+                if (std::abs(offOf(points[i])) > tol.len)
+                    return Misfit{1, 0.0};
+            }
+        }
+        Misfit m;
+        for (std::size_t i = cut.firstFitted; i < cut.endFitted; i = points[i].nextFitted) {
+            const double off = offOf(points[i]);
+            m.n += std::abs(off) > tol.len ? 1 : 0;
+            m.squares += off * off;
+            if (m.n > room)
+                break;
+        }
         return m;
     };
     // The counts a stretch of blows suggests (its set a whole share of the
@@ -682,6 +736,12 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, Tole
             ++*checks;
         const std::int64_t k = stepOf(points[i]);
         if (!out.empty() && out.back().k == k) {
+            // Every blow up to one a stride on in the step is in it.
+            while (points[i].fittedAhead != 0 && stepOf(points[points[i].fittedAhead]) == k) {
+                i = points[i].fittedAhead;
+                if (checks != nullptr)
+                    *checks += static_cast<std::int64_t>(kFittedStride);
+            }
             out.back().endFitted = i + 1;
             continue;
         }
@@ -715,13 +775,17 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, Tole
         }
         out.push_back(cut);
         // The step before the one before is complete: its next step is known.
-        if (out.size() >= 2)
+        if (out.size() >= 2) {
+            room = static_cast<std::int64_t>(limit) - misfits;
             misfits += add(check(out.size() - 2));
+        }
         if (misfits > limit)
             return misfits;
     }
-    if (!out.empty())
+    if (!out.empty()) {
+        room = static_cast<std::int64_t>(limit) - misfits;
         misfits += add(check(out.size() - 1));
+    }
     return misfits;
 }
 
@@ -738,12 +802,16 @@ bool EveryLineHasABlow(const std::vector<Point>& points, const std::vector<std::
     const double end = points[fitted.back()].x;
     // The blow on the line before, to check the middle of the step since.
     const Point* opened = nullptr;
+    // The lines go deeper: each one's blows lie past those of the line
+    // before.
+    auto past = fitted.begin();
     for (double k = 1.0;; k += 1.0) {
         const double line = origin + k * delta;
         if (line > end + widest)
             return true;
-        const auto at = std::lower_bound(fitted.begin(), fitted.end(), line - widest,
+        const auto at = std::lower_bound(past, fitted.end(), line - widest,
                                          [&](std::size_t i, double x) { return points[i].x < x; });
+        past = at;
         const Point* on = nullptr;
         for (auto it = at; it != fitted.end() && points[*it].x <= line + widest && on == nullptr; ++it) {
             if (std::abs(points[*it].x - line) <= points[*it].tol + offMark)
@@ -755,7 +823,10 @@ bool EveryLineHasABlow(const std::vector<Point>& points, const std::vector<std::
             // lines' typed lengths leave where the step begins open).
             if (opened != nullptr && on->blow - opened->blow >= 4) {
                 const std::int64_t half = opened->blow + (on->blow - opened->blow) / 2;
-                const auto mid = std::lower_bound(points.begin(), points.end(), half,
+                // Blow numbers rise through the points: half lies between
+                // the two lines' blows.
+                const auto first = points.begin() + (opened - points.data());
+                const auto mid = std::lower_bound(first, points.begin() + (on - points.data()) + 1, half,
                                                   [](const Point& p, std::int64_t b) { return p.blow < b; });
                 const double set = delta / static_cast<double>(on->blow - opened->blow);
                 if (mid != points.end() && mid->blow == half && mid->fitted
@@ -1494,6 +1565,7 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
     // steps nearly as closely; multiples of it fit only where their counts
     // are near alike, their lines much further off: of the steps that fit
     // with their lines as close as twice the closest, the longest.
+    double fruitlessFrom = std::numeric_limits<double>::infinity();
     const auto countedSearch = [&](double least) {
         struct Start {
             bool any = false;
@@ -1503,8 +1575,13 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             // Starts of the step that cut the blows elsewhere fit too.
             bool elsewhere = false;
         };
+        // A search from a longer step on than one that found none finds
+        // none: the round steps it tries are some of those.
+        const std::vector<double> steps = RoundStepsBetween(least, longest);
+        if (!steps.empty() && steps.front() >= fruitlessFrom)
+            return false;
         std::vector<Start> fits;
-        for (const double delta : RoundStepsBetween(least, longest)) {
+        for (const double delta : steps) {
             // Steps that fit where every count is near alike (a multiple
             // of the step) are tried once the step is known; of the others
             // only those whose lines may fall on its.
@@ -1545,8 +1622,11 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             if (step.any)
                 fits.push_back(step);
         }
-        if (fits.empty())
+        if (fits.empty()) {
+            if (!steps.empty())
+                fruitlessFrom = std::min(fruitlessFrom, steps.front());
             return false;
+        }
         double closest = fits.front().squares;
         for (const Start& f : fits)
             closest = std::min(closest, f.squares);

@@ -581,6 +581,50 @@ TEST(CPileDrivingStatsTest, ABlowOutOfDepthOrder)
     }
 }
 
+// A crew that typed the stick-up for 300 blows in the middle of a step
+// (2.99 m down to 2.00 m, each shallower than the one before) leaves every
+// one of them out of depth order, however far they stretch: each is named,
+// places no step and stays in the group of its number, and the step the
+// drive was counted over is found and told from the blows around them.
+// The blow after them, typed short at the length of the second blow
+// before them, is named too, not the blow between that one and it, which
+// goes in as the blows around it do.
+TEST(CPileDrivingStatsTest, ALongStretchOfBlowsOutOfDepthOrder)
+{
+    const std::vector<int> counts = {40, 55, 47, 400, 51, 44, 58, 49};
+    const int strayFrom = 40 + 55 + 47 + 50 + 1; // the 51st blow of the fourth step
+    const int strays = 300;
+    std::vector<float> lengths;
+    std::vector<std::int32_t> firsts;
+    std::vector<std::int32_t> out;
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        firsts.push_back(static_cast<std::int32_t>(lengths.size() + 1));
+        for (int j = 0; j < counts[k]; ++j) {
+            const auto blow = static_cast<int>(lengths.size() + 1);
+            const double at = 4.0 + 0.25 * (static_cast<double>(k) + static_cast<double>(j) / counts[k]);
+            const bool stray = blow >= strayFrom && blow < strayFrom + strays;
+            lengths.push_back(static_cast<float>(stray ? 2.99 - 0.01 * (blow - strayFrom) * 99.0 / (strays - 1) : at));
+            if (stray || blow == strayFrom + strays)
+                out.push_back(blow);
+        }
+    }
+    const auto typedShort = static_cast<std::size_t>(strayFrom + strays - 1); // blow strayFrom + strays
+    lengths[typedShort] = lengths[static_cast<std::size_t>(strayFrom - 3)];     // blow strayFrom - 2
+    const CPileDrivingStats stats = recordsAt(lengths);
+    EXPECT_EQ(stats.OutOfDepthOrder(), out);
+    const CPileDrivingStats::StepFit fit = stats.EstimateStep();
+    EXPECT_NEAR(fit.increment, 0.25f, kTol);
+    EXPECT_TRUE(fit.told);
+    float increment = 0.0f;
+    std::vector<PileDrivingBlowEntry> entries;
+    ASSERT_TRUE(stats.BuildEntries(increment, entries));
+    std::vector<std::int32_t> found;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        found.push_back(it->firstBlow);
+    EXPECT_EQ(found, firsts);
+    expectEveryRecordGroupedOnce(stats, entries);
+}
+
 // A step whose first blow has no record (deleted, or marked invalid) is
 // still told by the sets of its other blows, and the blow leaves no trace
 // in the group it opened: the group begins at the step's next blow and

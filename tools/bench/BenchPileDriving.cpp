@@ -76,24 +76,58 @@ void BM_HardDrivingStep(benchmark::State& state)
     state.counters["step_mm"] = static_cast<double>(fit.increment) * 1000.0;
 }
 
-// A record driven again and again: 9,999 blows going from 3.00 m to
-// 8.00 m ten times over (the pile pulled and driven anew), each length
-// typed to the cm; grouped as the monitor groups a record on opening (the
-// blows out of depth order place no step). Its time grows with the blows.
-void BM_RedrivenDrive(benchmark::State& state)
+// Blows going from 3.00 m to 8.00 m over and over, perPass blows a pass,
+// each length typed to a share of a metre (100: the cm); every other pass
+// from 8.00 m back up to 3.00 m where backAndForth.
+std::vector<DrivingBlowValues> DrivenOverAndOver(std::int32_t blows, std::int32_t perPass, double perMetre,
+                                                 bool backAndForth)
 {
-    const auto blows = static_cast<std::int32_t>(state.range(0));
-    const std::int32_t perPass = (blows + 9) / 10;
     std::vector<DrivingBlowValues> values;
     for (std::int32_t b = 0; b < blows; ++b) {
         DrivingBlowValues v;
         v.blow = b + 1;
         v.testLength = 19.0f;
-        const double at = 3.0 + 5.0 * static_cast<double>(b % perPass) / static_cast<double>(perPass - 1);
-        v.embeddedLength = static_cast<float>(std::round(at * 100.0) / 100.0);
+        const double along = 5.0 * static_cast<double>(b % perPass) / static_cast<double>(perPass - 1);
+        const bool up = backAndForth && (b / perPass) % 2 == 1;
+        const double at = up ? 8.0 - along : 3.0 + along;
+        v.embeddedLength = static_cast<float>(std::round(at * perMetre) / perMetre);
         v.rmx = 1000.0f + static_cast<float>(b % 13);
         values.push_back(v);
     }
+    return values;
+}
+
+// A record driven again and again: 9,999 blows going from 3.00 m to
+// 8.00 m ten times over (the pile pulled and driven anew), each length
+// typed to the cm; grouped as the monitor groups a record on opening (the
+// blows out of depth order place no step). Its time grows with the blows:
+// the search walks a step's blows in strides and tries no round step
+// twice. 9,999 blows took 17 ms on one core of a shared 8-core machine on
+// 17 December 2026 (RelWithDebInfo), 23 ms before the hard-driving search
+// came in and 130 to 170 ms after it, before those.
+void BM_RedrivenDrive(benchmark::State& state)
+{
+    const auto blows = static_cast<std::int32_t>(state.range(0));
+    const std::vector<DrivingBlowValues> values = DrivenOverAndOver(blows, (blows + 9) / 10, 100.0, false);
+    std::size_t groups = 0;
+    for (auto _ : state) {
+        CPileDrivingMonitor monitor;
+        PileDrivingLengths lengths;
+        monitor.BuildBlowRecords(values, 19.0f, blows, lengths, [](float f) { return f; });
+        monitor.RebuildGroupTable(lengths);
+        groups = monitor.Groups().size();
+        benchmark::DoNotOptimize(groups);
+    }
+    state.counters["groups"] = static_cast<double>(groups);
+}
+
+// A record driven down and back up, 1,000 blows a pass, each length typed
+// to the mm, grouped as the monitor groups it on opening: the groups of
+// 16,000 blows are a small part of the minute its report may take.
+void BM_DrivenBackAndForth(benchmark::State& state)
+{
+    const auto blows = static_cast<std::int32_t>(state.range(0));
+    const std::vector<DrivingBlowValues> values = DrivenOverAndOver(blows, 1000, 1000.0, true);
     std::size_t groups = 0;
     for (auto _ : state) {
         CPileDrivingMonitor monitor;
@@ -109,5 +143,6 @@ void BM_RedrivenDrive(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_RedrivenDrive)->Arg(2500)->Arg(9999)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrivenBackAndForth)->Arg(9999)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrivingGroups)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HardDrivingStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
