@@ -41,22 +41,94 @@ constexpr int kFitSamples = 8;
 // The rest the record shows before its impact: its first samples while each
 // stays within the noise of those before them, holding one level (no rise
 // among them that stands out of their noise), from which the pulse rises by
-// most of its range. held is the number of such samples; 0 where the first
-// already leaves the rest, or the level is no rest: the top or the fall of
-// a pulse the record begins on, or a few samples of a rise whose steps the
-// noise hides. A few samples off the gauges' zero (0, where the format
-// keeps it) are taken as rest only where they lie within the noise of it;
-// a long quiet stretch is rest wherever it lies (a gauge whose zero stands
-// off 0).
+// most of its range, however few and wherever they lie (a gauge whose zero
+// stands off the stored one). held is the number of such samples; 0 where
+// the first already leaves the rest, or the level is no rest: the top or
+// the fall of a pulse the record begins on, or a few samples of a rise
+// whose steps the force's noise hides. The pile rests there too: a rise
+// moves it, and its ZV, which the force's noise does not reach, changes
+// over those samples as the force does; and a velocity that holds the
+// pile's speed (a stored one) stands at 0 there, not with the force.
 struct Rest {
     double level = 0.0;
     int held = 0;
 };
 
-constexpr int kLongRest = 8;
+// The least-squares slope of samples [0, count) of a curve, and the
+// square root of the spread of their indices about their middle: slope ×
+// root is what the rise over them stands out of one noise by.
+struct Trend {
+    double slope = 0.0;
+    double root = 0.0;
+};
 
-Rest RestBeforeImpact(const CWaveSeries& force, double noise, bool zeroKept)
+Trend TrendOver(const CWaveSeries& x, int count)
 {
+    const double middle = (count - 1) / 2.0;
+    double moment = 0.0;
+    double spread = 0.0;
+    for (int i = 0; i < count; ++i) {
+        moment += (i - middle) * static_cast<double>(x.ValueAt(i));
+        spread += (i - middle) * (i - middle);
+    }
+    return {spread > 0.0 ? moment / spread : 0.0, std::sqrt(spread)};
+}
+
+// The noise of a curve's steps from one sample to the next, from their
+// median size: a ZV summed from an accelerometer wanders by its steps, and
+// its rise over a few samples stands out of them, not of its samples' own
+// noise.
+double ZvStepNoise(const CWaveSeries& x)
+{
+    const int n = x.GetCount();
+    if (n < 2)
+        return 0.0;
+    std::vector<double> d;
+    d.reserve(static_cast<std::size_t>(n - 1));
+    for (int i = 1; i < n; ++i)
+        d.push_back(std::fabs(static_cast<double>(x.ValueAt(i)) - static_cast<double>(x.ValueAt(i - 1))));
+    const auto middle = d.begin() + static_cast<std::ptrdiff_t>(d.size() / 2);
+    std::nth_element(d.begin(), middle, d.end());
+    return *middle / 0.6745;
+}
+
+// The noise of the force and of the ZV: of their samples, and of the ZV's
+// steps.
+struct Noises {
+    double force = 0.0;
+    double zv = 0.0;
+    double zvStep = 0.0;
+};
+
+// Whether the pile moves over the record's first `held` samples, whose
+// force holds `level` off the stored zero: its ZV rises or falls across
+// them by more than the noise of its samples or of its steps lets a rest
+// move it (a summed ZV rises with the force from its first sample), or
+// stands off 0 with the force (a stored velocity holds the speed the
+// force drives).
+bool PileMovesOver(const CWaveSeries& zv, int held, double level, const Noises& noise, double range)
+{
+    if (zv.GetCount() < held || held < 2)
+        return false;
+    const double floor = 1e-9 * range;
+    const Trend t = TrendOver(zv, held);
+    if (std::fabs(t.slope) * t.root > kClear * std::max({noise.force, noise.zv, floor}))
+        return true;
+    const double step =
+        (static_cast<double>(zv.ValueAt(held - 1)) - static_cast<double>(zv.ValueAt(0))) / (held - 1);
+    if (std::fabs(step) > kClear * std::max(noise.zvStep, floor) / std::sqrt(static_cast<double>(held - 1)))
+        return true;
+    double mean = 0.0;
+    for (int i = 0; i < held; ++i)
+        mean += static_cast<double>(zv.ValueAt(i));
+    mean /= held;
+    return mean * level > 0.0 &&
+           std::fabs(mean) > std::max(0.5 * std::fabs(level), kClear * noise.zv / std::sqrt(static_cast<double>(held)));
+}
+
+Rest RestBeforeImpact(const CWaveSeries& force, const CWaveSeries& zv, const Noises& noises, bool zeroKept, bool stored)
+{
+    const double noise = noises.force;
     const int n = force.GetCount();
     double sum = static_cast<double>(force.ValueAt(0));
     int held = 1;
@@ -69,7 +141,6 @@ Rest RestBeforeImpact(const CWaveSeries& force, double noise, bool zeroKept)
     }
     if (held < 2 || held >= n)
         return {};
-    const double level = sum / held;
     double top = static_cast<double>(force.ValueAt(0));
     double bottom = top;
     for (int i = 0; i < n; ++i) {
@@ -77,25 +148,47 @@ Rest RestBeforeImpact(const CWaveSeries& force, double noise, bool zeroKept)
         bottom = std::min(bottom, static_cast<double>(force.ValueAt(i)));
     }
     const double range = top - bottom;
-    if (!(top - level > 0.5 * range))
-        return {};
-    // The least-squares slope over the samples, against the noise: a rise
-    // hidden sample by sample stands out over several. The last two may be
-    // the foot of the rise that follows a rest.
-    const int fitted = held > 4 ? held - 2 : held;
-    const double middle = (fitted - 1) / 2.0;
-    double moment = 0.0;
-    double spread = 0.0;
-    for (int i = 0; i < fitted; ++i) {
-        moment += (i - middle) * static_cast<double>(force.ValueAt(i));
-        spread += (i - middle) * (i - middle);
+    // The last two samples may be the foot of the rise that follows a
+    // rest, its first steps hidden in the noise: left out of a long run,
+    // and of a short one where it would otherwise show a trend.
+    const int longest = held > 4 ? held - 2 : held;
+    const int shortest = held > 4 ? held - 2 : std::max(2, held - 2);
+    for (int fitted = longest; fitted >= shortest; --fitted) {
+        double kept = 0.0;
+        const int levelled = held > 4 ? held : fitted;
+        for (int i = 0; i < levelled; ++i)
+            kept += static_cast<double>(force.ValueAt(i));
+        const double level = kept / levelled;
+        if (!(top - level > 0.5 * range))
+            return {};
+        // The least-squares slope over the samples, against the noise: a
+        // rise hidden sample by sample stands out over several.
+        const Trend trend = TrendOver(force, fitted);
+        if (std::fabs(trend.slope) * trend.root > 3.0 * std::max(noise, 1e-9 * range))
+            continue;
+        // Off the gauges' stored zero, a few samples whose force's steps
+        // the noise hides may be a slow rise the record begins on: the
+        // pile tells, resting there or moving with the force.
+        if (zeroKept && std::fabs(level) > std::max(kClear * noise, kFirstForceShare * range)) {
+            if (PileMovesOver(zv, fitted, level, noises, range))
+                continue;
+            // Where the run rose at its end, its first samples are rest
+            // only where the pile would show a rise the force's noise
+            // hides: by its steps where they are quieter than that (a ZV
+            // summed from an accelerometer), or by its speed where the
+            // velocity is stored (it moves with the force, off 0 as far);
+            // not by a summed ZV whose noise is as wide as the force's.
+            const bool footLeftOut = fitted < longest;
+            const double hidden = 3.0 * noise / trend.root;
+            const double seen = kClear * noises.zvStep / std::sqrt(static_cast<double>(fitted - 1));
+            const bool speedSeen =
+                stored && std::fabs(level) > 2.0 * kClear * noises.zv / std::sqrt(static_cast<double>(fitted));
+            if (footLeftOut && !(seen < hidden) && !speedSeen)
+                continue;
+        }
+        return {level, levelled};
     }
-    const double slope = moment / spread;
-    if (std::fabs(slope) * std::sqrt(spread) > 3.0 * std::max(noise, 1e-9 * range))
-        return {};
-    if (zeroKept && held < kLongRest && std::fabs(level) > std::max(kClear * noise, kFirstForceShare * range))
-        return {};
-    return {level, held};
+    return {};
 }
 
 // The record's first peak: the first sample from which the force falls by
@@ -195,7 +288,8 @@ RecordBeginning FindRecordBeginning(const CCaseCalc& calc, VelocitySource source
     // line took in the blow: such a record holds no rest to tell from.
     // Never the record's end, which may lie off rest (a pile still moving,
     // a gauge whose zero the blow shifted).
-    const Rest rest = RestBeforeImpact(force, forceNoise, zeroLineSamples == 0);
+    const Rest rest = RestBeforeImpact(force, zv, {forceNoise, zvNoise, ZvStepNoise(zv)}, zeroLineSamples == 0,
+                                       source == VelocitySource::Stored);
     const bool restUnknown = rest.held == 0 && beginning.forceZeroMissing;
     beginning.restUnknown = restUnknown;
     const double level = rest.level;

@@ -14,7 +14,11 @@ class CCaseCalc;
 //
 // The first force is weighed against the rest the record shows before its
 // impact: its first samples while they hold one level within their noise
-// and the pulse rises out of it, however few. A record that holds none is
+// and the pulse rises out of it, however few and wherever they lie (a
+// gauge whose zero stands off the stored one), where the pile rests there
+// too: its ZV neither moves with the force (a slow rise the record begins
+// on, its steps hidden in the force's noise) nor, stored, stands off 0 with
+// it. A record that holds none is
 // weighed against the gauges' zero as the format keeps it (0). Never
 // against the record's end, which may lie off rest: a long pile still
 // moving, a gauge whose zero the blow shifted. A first force that stands

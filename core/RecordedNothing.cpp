@@ -455,17 +455,20 @@ Stretch TailStretchOf(std::span<const float> samples, double noise)
     return StretchOf(TailOf(samples), noise, kHeldSamples - 1);
 }
 
-// The most samples an instrument's filter spreads a step over: a pulse's
-// rise or fall over more is its own.
+// The most samples an instrument's filter spreads a step over: a slower
+// passage between two levels is a step only where it leaves the stored
+// zero for its level (a record begun on its pulse's top falls slowly back
+// to the zero its gauge rests at).
 constexpr std::size_t kSpreadSamples = 16;
 
 // Whether the excursion from `departure` to the record's end is a jump to
-// one level spread over the few samples it passes on the way: from the
-// first sample within the noise of the level it holds at the end to the
-// last it stays there (a spike aside), reached within kSpreadSamples, and
-// every sample before lies between the rest and that level, moving one
-// way.
-
+// one level: from the first sample within the noise of the level it holds
+// at the end it stays there to the last (a spike aside), and every sample
+// before lies between the rest and that level, moving one way. A step
+// never comes back, however many samples an instrument's filter spreads
+// it over; a blow's pulse, however slow (a soft blow over 60 samples, a
+// long pile still moving at the record's end), passes beyond the level
+// its record ends at and falls back towards it.
 bool SpreadJumpHolds(std::span<const float> samples, std::size_t departure, double zero, double noise)
 {
     const std::span<const float> after = samples.subspan(departure);
@@ -474,9 +477,14 @@ bool SpreadJumpHolds(std::span<const float> samples, std::size_t departure, doub
     std::size_t settled = 0;
     while (settled < after.size() && std::fabs(static_cast<double>(after[settled]) - level) > near)
         ++settled;
-    if (settled > kSpreadSamples || after.size() - settled < kRestSamples)
+    if (after.size() - settled < kRestSamples)
         return false;
-    if (!StretchOf(after.subspan(settled), noise, kHeldSamples - 1).quiet)
+    if (settled > kSpreadSamples && !(std::fabs(level) > std::fabs(zero)))
+        return false;
+    // A slow passage comes to its level as slowly as it left the rest: the
+    // last of it lies within the level's noise and a little beyond.
+    const double settling = settled > kSpreadSamples ? 2.0 : 1.0;
+    if (!StretchOf(after.subspan(settled), settling * noise, kHeldSamples - 1).quiet)
         return false;
     const double low = std::min(zero, level) - near;
     const double high = std::max(zero, level) + near;

@@ -712,31 +712,37 @@ TEST(RecordedNothingTest, ASoftBlowOnEveryChannelIsLiveByItsPower)
 // A step to a held level is no blow however many samples an instrument's
 // filter spreads it over: a force that steps to its level at 30 ms over 1
 // to 10 samples (evenly, or as a filter's smooth S) and holds it, beside a
-// velocity struck at 5 ms, was live with FMX 1,507 kN from 4 samples on.
-// In every recording, as the force or as the velocity, beside the live
-// partner and alone, it is nothing; the partner stays live.
+// velocity struck at 5 ms, was live with FMX 1,507 kN from 4 samples on,
+// and over 20 to 25 samples still was, with FMX 2,871 kN. Spread over 1 to
+// 200 samples, up or down, in every recording, as the force or as the
+// velocity, beside the live partner and alone, it is nothing; the partner
+// stays live.
 TEST(RecordedNothingTest, AStepSpreadOverSamplesIsNoBlow)
 {
     std::uint32_t seed = 81001;
     for (const Recording& recording : kRecordings) {
-        const float level = recording.counts ? 1500.0f : 1.1e-3f;
-        for (int spread = 1; spread <= 10; ++spread) {
-            for (const bool smooth : {false, true}) {
-                std::vector<float> step(kN, 0.0f);
-                for (int i = 600; i < kN; ++i) {
-                    const float share = std::min(1.0f, static_cast<float>(i - 600 + 1) / static_cast<float>(spread));
-                    step[static_cast<std::size_t>(i)] =
-                        level * (smooth ? 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * share) : share);
+        for (const float sign : {1.0f, -1.0f}) {
+            const float level = sign * (recording.counts ? 1500.0f : 1.1e-3f);
+            for (const int spread : {1, 2, 3, 4, 5, 10, 16, 17, 25, 60, 200}) {
+                for (const bool smooth : {false, true}) {
+                    std::vector<float> step(kN, 0.0f);
+                    for (int i = 600; i < kN; ++i) {
+                        const float share =
+                            std::min(1.0f, static_cast<float>(i - 600 + 1) / static_cast<float>(spread));
+                        step[static_cast<std::size_t>(i)] =
+                            level * (smooth ? 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * share) : share);
+                    }
+                    SCOPED_TRACE(std::string(recording.name) + ", a step " + (sign > 0.0f ? "up" : "down")
+                                 + " spread over " + std::to_string(spread)
+                                 + (smooth ? " samples as a smooth S" : " samples evenly"));
+                    const std::vector<float> jump = RecordedAs(step, recording, ++seed);
+                    const std::vector<float> live = RecordedAs(Blow(std::fabs(level), 100, 80), recording, ++seed);
+                    const std::span<const float> asForce[] = {jump, live};
+                    EXPECT_EQ(MeasuredChannels(asForce), (std::vector<bool>{false, true}));
+                    const std::span<const float> asVelocity[] = {live, jump};
+                    EXPECT_EQ(MeasuredChannels(asVelocity), (std::vector<bool>{true, false}));
+                    EXPECT_TRUE(RecordedNothing(jump));
                 }
-                SCOPED_TRACE(std::string(recording.name) + ", a step spread over " + std::to_string(spread)
-                             + (smooth ? " samples as a smooth S" : " samples evenly"));
-                const std::vector<float> jump = RecordedAs(step, recording, ++seed);
-                const std::vector<float> live = RecordedAs(Blow(level, 100, 80), recording, ++seed);
-                const std::span<const float> asForce[] = {jump, live};
-                EXPECT_EQ(MeasuredChannels(asForce), (std::vector<bool>{false, true}));
-                const std::span<const float> asVelocity[] = {live, jump};
-                EXPECT_EQ(MeasuredChannels(asVelocity), (std::vector<bool>{true, false}));
-                EXPECT_TRUE(RecordedNothing(jump));
             }
         }
     }

@@ -433,10 +433,12 @@ double Clearance(const std::vector<int>& pulse, int noise)
 // errors of the noise's power clear is live, on draws of noise not used
 // elsewhere, and the blow gives CASE values; noise alone in the force
 // beside a live velocity stays dead. A force that steps at 30 ms to 1,500
-// kN and holds it, its step spread over 1 to 10 samples by the
-// instrument's filter, beside the live velocity (a loose gauge), or a
-// velocity that does so beside the live force, is no blow: "recorded
-// nothing", where over 4 samples and more it was live with FMX 1,507 kN.
+// kN (or down to −1,500) and holds it, its step spread over 1 to 200
+// samples by the instrument's filter, beside the live velocity (a loose
+// gauge), or a velocity that does so beside the live force, is no blow:
+// "recorded nothing", where over 4 samples and more it was live with FMX
+// 1,507 kN, and, once that was mended, over 20 and 25 samples still was,
+// with FMX 2,871 kN.
 TEST_F(ChannelJudgementTableTest, ASoftBlowIsLiveAndASpreadStepIsNotInANumberedFile)
 {
     const Bytes source = ReadBytes(Sample("P07-20.000"));
@@ -506,17 +508,20 @@ TEST_F(ChannelJudgementTableTest, ASoftBlowIsLiveAndASpreadStepIsNotInANumberedF
 
     // 30 ms at P07-20's 50 µs.
     constexpr std::size_t kStepAt = 600;
-    for (int spread = 1; spread <= 10; ++spread) {
-        SCOPED_TRACE("a step spread over " + std::to_string(spread) + " samples");
-        std::vector<int> step(force.size(), 0);
-        for (std::size_t i = kStepAt; i < step.size(); ++i)
-            step[i] = static_cast<int>(std::lround(
-                forcePeak * std::min(1.0, static_cast<double>(i - kStepAt + 1) / static_cast<double>(spread))));
-        const auto loose = open(step, velocity, "loose-gauge");
-        EXPECT_TRUE(loose->GetBlowRecord().GetStrainChannel(0)->RecordedNothing());
-        EXPECT_TRUE(loose->GetBlowRecord().GetAccelChannel(0)->IsMeasured());
-        const auto looseVelocity = open(force, step, "loose-accelerometer");
-        EXPECT_TRUE(looseVelocity->GetBlowRecord().GetAccelChannel(0)->RecordedNothing());
-        EXPECT_TRUE(looseVelocity->GetBlowRecord().GetStrainChannel(0)->IsMeasured());
+    for (const int spread : {1, 5, 10, 16, 17, 20, 25, 60, 200}) {
+        for (const int sign : {1, -1}) {
+            SCOPED_TRACE(std::string("a step ") + (sign > 0 ? "up" : "down") + " spread over " + std::to_string(spread)
+                         + " samples");
+            std::vector<int> step(force.size(), 0);
+            for (std::size_t i = kStepAt; i < step.size(); ++i)
+                step[i] = sign * static_cast<int>(std::lround(
+                    forcePeak * std::min(1.0, static_cast<double>(i - kStepAt + 1) / static_cast<double>(spread))));
+            const auto loose = open(step, velocity, "loose-gauge");
+            EXPECT_TRUE(loose->GetBlowRecord().GetStrainChannel(0)->RecordedNothing());
+            EXPECT_TRUE(loose->GetBlowRecord().GetAccelChannel(0)->IsMeasured());
+            const auto looseVelocity = open(force, step, "loose-accelerometer");
+            EXPECT_TRUE(looseVelocity->GetBlowRecord().GetAccelChannel(0)->RecordedNothing());
+            EXPECT_TRUE(looseVelocity->GetBlowRecord().GetStrainChannel(0)->IsMeasured());
+        }
     }
 }

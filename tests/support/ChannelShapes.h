@@ -48,7 +48,7 @@ struct Blow {
 };
 
 struct Shape {
-    const char* name;
+    std::string name;
     // Whether a channel of this shape measured the blow.
     bool measured;
     std::function<std::vector<float>(const Blow&)> make;
@@ -60,6 +60,53 @@ inline float PeakOf(const std::vector<float>& x)
     for (const float v : x)
         peak = std::max(peak, std::fabs(v - x.front()));
     return peak;
+}
+
+// An instrument's anti-alias filter spreads any step over several samples,
+// a slow one over many: a level reached so, and held to the record's end,
+// is still one level left once. Up from 40 samples after the impact (a
+// loose gauge), or down from half-way through the record in noise of 2 to
+// 5 counts.
+inline Shape SpreadStep(int spread, bool up)
+{
+    const std::string name = std::string("one level ")
+                             + (up ? "from 40 samples after the impact on"
+                                   : "from half-way through on, in noise of 2 to 5 counts,")
+                             + " reached " + (up ? "up" : "down") + " over " + std::to_string(spread) + " samples";
+    return {name, false, [spread, up](const Blow& b) {
+                Noise noise(static_cast<std::uint32_t>(59 + spread));
+                std::vector<float> x(b.live.size());
+                const float level = (up ? 0.3f : -0.3f) * PeakOf(b.live);
+                const std::size_t at = up ? static_cast<std::size_t>(b.impact + 40) : x.size() / 2;
+                for (std::size_t i = at; i < x.size(); ++i) {
+                    const float share = std::min(1.0f, static_cast<float>(i - at + 1) / static_cast<float>(spread));
+                    x[i] = level * share;
+                }
+                if (!up) {
+                    for (float& v : x)
+                        v = std::round(v / b.count) * b.count + static_cast<float>(noise.Next(2, 5, true)) * b.count;
+                }
+                return x;
+            }};
+}
+
+// A soft blow: a pulse of `counts` counts over 60 samples from the impact,
+// in noise of ±10 counts, stands out by its power over its pulse and
+// measured the blow.
+inline Shape SoftBlow(int counts)
+{
+    return {"a soft blow of " + std::to_string(counts) + " counts over 60 samples in noise of ±10 counts", true,
+            [counts](const Blow& b) {
+                Noise noise(static_cast<std::uint32_t>(61 + counts));
+                std::vector<float> x(b.live.size());
+                for (std::size_t i = 0; i < x.size(); ++i) {
+                    const int k = static_cast<int>(i) - b.impact;
+                    const double pulse =
+                        k >= 0 && k < 60 ? counts * std::sin(3.14159265358979 * (k + 0.5) / 60.0) : 0.0;
+                    x[i] = static_cast<float>(std::lround(pulse) + noise.Next(-10, 10, false)) * b.count;
+                }
+                return x;
+            }};
 }
 
 // The shapes of the table, each named as the engineer would describe it.
@@ -120,31 +167,6 @@ inline const std::vector<Shape>& Shapes()
                         + static_cast<float>(noise.Next(2, 5, true)) * b.count;
              return x;
          }},
-        // An instrument's anti-alias filter spreads any step over several
-        // samples: a level reached so is still one level left once.
-        {"one level from 40 samples after the impact on, reached over 4 samples (a loose gauge, its step filtered)",
-         false,
-         [](const Blow& b) {
-             std::vector<float> x(b.live.size(), 0.0f);
-             const float level = 0.3f * PeakOf(b.live);
-             const auto at = static_cast<std::size_t>(b.impact + 40);
-             for (std::size_t i = at; i < x.size(); ++i)
-                 x[i] = level * std::min(1.0f, static_cast<float>(i - at + 1) / 4.0f);
-             return x;
-         }},
-        {"one level from half-way through on, reached over 10 samples, in noise of 2 to 5 counts", false,
-         [](const Blow& b) {
-             Noise noise(53);
-             std::vector<float> x(b.live.size());
-             const float level = 0.3f * PeakOf(b.live);
-             const std::size_t at = x.size() / 2;
-             for (std::size_t i = 0; i < x.size(); ++i) {
-                 const float share = i < at ? 0.0f : std::min(1.0f, static_cast<float>(i - at + 1) / 10.0f);
-                 x[i] = std::round(level * share / b.count) * b.count
-                        + static_cast<float>(noise.Next(2, 5, true)) * b.count;
-             }
-             return x;
-         }},
         {"bending: a tenth of its partner, with the blow's shape", true,
          [](const Blow& b) {
              Noise noise(41);
@@ -170,7 +192,17 @@ inline const std::vector<Shape>& Shapes()
              return x;
          }},
     };
-    return shapes;
+    static const std::vector<Shape> all = [] {
+        std::vector<Shape> s = shapes;
+        for (const int spread : {1, 5, 16, 17, 25, 60, 200}) {
+            s.push_back(SpreadStep(spread, true));
+            s.push_back(SpreadStep(spread, false));
+        }
+        s.push_back(SoftBlow(15));
+        s.push_back(SoftBlow(50));
+        return s;
+    }();
+    return all;
 }
 
 } // namespace channelshapes

@@ -4,8 +4,11 @@
 // shows before its impact, or the gauges' zero where it holds none; never
 // from its end. Blows of 9, 23, 41 and 63 m piles, made by the independent
 // pile simulator, each ending at rest, still moving, or at rest with its
-// force's zero shifted up or down by the blow; the record begun 21, 2 and 0
-// samples before the rise, 2 samples into it, where its force reaches 5,
+// force's zero shifted up or down by the blow; its gauges resting at their
+// stored zero, or off it up and down by 2 to 10 % of the peak (before the
+// rise only: a record that holds no rest has only the stored zero); the
+// record begun 21, 19, 7, 6, 4, 2, 1 and 0 samples before the rise (a rest
+// of 22 samples down to one), 2 samples into it, where its force reaches 5,
 // 15, 45 and 80 % of its peak, at the peak, or half-way from the peak to
 // t1 + 2L/c; written as QTV and VMD (force with acceleration) and .000
 // (force with velocity) by the program's writers and opened through the
@@ -99,9 +102,14 @@ struct Beginning {
     Kind kind;
     int amount; // samples before or into the rise, or the force's share of its peak, %
 };
+// Before the rise, the record holds amount + 1 samples of rest (the last
+// sample at rest, the foot, among them).
 constexpr Beginning kBeginnings[] = {
-    {"21 samples before the rise", Kind::Before, 21}, {"2 samples before the rise", Kind::Before, 2},
-    {"0 samples before the rise", Kind::Before, 0},   {"2 samples into the rise", Kind::Into, 2},
+    {"21 samples before the rise", Kind::Before, 21}, {"19 samples before the rise", Kind::Before, 19},
+    {"7 samples before the rise", Kind::Before, 7},   {"6 samples before the rise", Kind::Before, 6},
+    {"4 samples before the rise", Kind::Before, 4},   {"2 samples before the rise", Kind::Before, 2},
+    {"1 sample before the rise", Kind::Before, 1},    {"0 samples before the rise", Kind::Before, 0},
+    {"2 samples into the rise", Kind::Into, 2},
     {"5 % into the rise", Kind::Share, 5},            {"15 % into the rise", Kind::Share, 15},
     {"45 % into the rise", Kind::Share, 45},          {"80 % into the rise", Kind::Share, 80},
     {"at the peak", Kind::AtPeak, 0},                 {"between the peak and t1 + 2L/c", Kind::PastPeak, 0}};
@@ -199,6 +207,18 @@ Blow Ending(Blow b, End end)
         for (std::size_t i = 0; i < b.force.size(); ++i)
             b.force[i] += shift * std::clamp((static_cast<int>(i) - from) / 40.0, 0.0, 1.0);
     }
+    return b;
+}
+
+// How far off their stored zero the gauges rest, a share of the peak.
+constexpr double kOffsets[] = {0.02, 0.05, 0.07, 0.10};
+
+// The blow as gauges whose zero stands `shift` kN off the stored zero keep
+// it: every force sample moved by it.
+Blow GaugeOffBy(Blow b, double shift)
+{
+    for (double& f : b.force)
+        f += shift;
     return b;
 }
 
@@ -478,88 +498,112 @@ TEST_F(RecordBeginningTableTest, EachValueIsTheWholeRecordsOrNoneWithTheNote)
             // Each pile meets every noise over its four ends.
             const int counts = kNoises[(p + e) % std::size(kNoises)];
             const int reference = FirstSample(b, kBeginnings[0]);
-            struct Format {
-                const char* name;
-                bool storesVelocity;
+            // The gauges' zero as stored, or off it up and down by 2 to
+            // 10 % of the peak (a gauge offset standing through the
+            // record): the rest the record shows is its own.
+            const double off = kOffsets[(p + e) % std::size(kOffsets)];
+            for (const double offShare : {0.0, off, -off}) {
+                const Blow g = GaugeOffBy(b, offShare * b.peak);
+                const std::string offName =
+                    offShare == 0.0 ? "the gauges at their stored zero"
+                                    : "the gauges' rest " + std::to_string(std::lround(100.0 * offShare)) +
+                                          " % of the peak off their stored zero";
+                const auto wholeWriter = Record(row, g, reference, counts, ++seed);
                 std::map<std::string, Values> whole;
-            };
-            const auto wholeWriter = Record(row, b, reference, counts, ++seed);
-            std::map<std::string, Values> whole;
-            {
-                const std::string stem = Path("");
-                ASSERT_TRUE(wholeWriter->WriteVmd(stem + ".VMD"));
-                wholeWriter->WriteQtv(stem + ".QTV");
-                wholeWriter->Write000(stem + ".000");
-                StoreVelocity(stem + ".000", Window(b.velocity, reference), counts, ++seed);
-                for (const char* ext : {".QTV", ".VMD", ".000"})
-                    whole[ext] = Opened(stem + ext);
-                whole["CSV"] = Csv(b, reference, counts, false, ++seed);
-                whole["CSV summed"] = whole["CSV"];
-            }
-            for (const auto& [format, w] : whole) {
-                ASSERT_TRUE(w.caseValues) << row.name << ", " << EndName(end) << ", " << format << ": " << w.fault;
-                ASSERT_EQ(w.note, "") << row.name << ", " << EndName(end) << ", " << format;
-            }
-            for (const Beginning& at : kBeginnings) {
-                const int from = FirstSample(b, at);
-                const double firstShare =
-                    b.force[static_cast<std::size_t>(from)] / b.force[static_cast<std::size_t>(b.top)];
-                const bool fromRest = from <= b.foot;
-                const bool pastRise = from >= b.top || firstShare > 0.95;
-                // The first sample carries the blow clearly: two steps of
-                // its rise or more, and off rest by four times the noise.
-                const bool clearlyInside =
-                    !fromRest && from >= b.foot + 2 && firstShare > 4.0 * std::max(counts, 1) / 1500.0;
-                // The set a later record adds of a pile still moving.
-                double moved = 0.0;
-                for (int i = reference + kN; i < from + kN; ++i)
-                    moved += b.velocity[static_cast<std::size_t>(i)] * kDtS * 1000.0;
-                moved = std::fabs(moved);
-                const auto writer = Record(row, b, from, counts, ++seed);
-                const std::string stem = Path("");
-                ASSERT_TRUE(writer->WriteVmd(stem + ".VMD"));
-                writer->WriteQtv(stem + ".QTV");
-                writer->Write000(stem + ".000");
-                StoreVelocity(stem + ".000", Window(b.velocity, from), counts, ++seed);
-                std::map<std::string, Values> got;
-                for (const char* ext : {".QTV", ".VMD", ".000"})
-                    got[ext] = Opened(stem + ext);
-                got["CSV"] = Csv(b, from, counts, false, ++seed);
-                got["CSV summed"] = Csv(b, from, counts, true, ++seed);
-                for (const auto& [format, v] : got) {
-                    SCOPED_TRACE(std::string(row.name) + ", " + EndName(end) + ", ±" + std::to_string(counts) +
-                                 " counts, " + format + ", the record begun " + at.name + " (first force " +
-                                 std::to_string(static_cast<int>(std::lround(100.0 * firstShare))) + " %): " +
-                                 v.note + v.fault);
-                    const Values& w = whole.at(format);
-                    if (pastRise) {
-                        // No rise to a first peak: nothing read at t1 is the
-                        // blow's.
-                        EXPECT_FALSE(v.caseValues);
-                        EXPECT_NE(v.fault.find("the record begins inside its blow"), std::string::npos);
+                {
+                    const std::string stem = Path("");
+                    ASSERT_TRUE(wholeWriter->WriteVmd(stem + ".VMD"));
+                    wholeWriter->WriteQtv(stem + ".QTV");
+                    wholeWriter->Write000(stem + ".000");
+                    StoreVelocity(stem + ".000", Window(b.velocity, reference), counts, ++seed);
+                    for (const char* ext : {".QTV", ".VMD", ".000"})
+                        whole[ext] = Opened(stem + ext);
+                    whole["CSV"] = Csv(g, reference, counts, false, ++seed);
+                    whole["CSV summed"] = whole["CSV"];
+                }
+                for (const auto& [format, w] : whole) {
+                    ASSERT_TRUE(w.caseValues)
+                        << row.name << ", " << EndName(end) << ", " << offName << ", " << format << ": " << w.fault;
+                    ASSERT_EQ(w.note, "") << row.name << ", " << EndName(end) << ", " << offName << ", " << format;
+                }
+                for (const Beginning& at : kBeginnings) {
+                    // A record that holds no rest has only the stored zero to
+                    // be read from: the offset rows are those with a rest.
+                    if (offShare != 0.0 && at.kind != Kind::Before)
                         continue;
-                    }
-                    ASSERT_TRUE(v.caseValues);
-                    if (fromRest) {
-                        EXPECT_EQ(v.note, "") << "a record rising from rest keeps every value";
-                    }
-                    if (clearlyInside) {
-                        EXPECT_EQ(v.note.rfind("The record begins inside its blow", 0), 0u);
-                    }
-                    for (const char* key : kKeys) {
-                        const std::optional<double>& value = v.of.at(key);
-                        if (!value) {
-                            EXPECT_NE(v.note, "") << key << " is none without the note";
-                            EXPECT_FALSE(fromRest) << key << " is none";
+                    const int from = FirstSample(b, at);
+                    const double firstShare =
+                        b.force[static_cast<std::size_t>(from)] / b.force[static_cast<std::size_t>(b.top)];
+                    // One sample holds no level: a record whose only sample
+                    // at rest lies off the stored zero has that zero to be
+                    // read from, and may be taken as begun inside (none with
+                    // the note), never given a wrong value.
+                    const bool fromRest = from < b.foot || (from == b.foot && offShare == 0.0);
+                    const bool pastRise = from >= b.top || firstShare > 0.95;
+                    // The first sample carries the blow clearly: two steps of
+                    // its rise or more, and off rest by four times the noise.
+                    const bool clearlyInside =
+                        !fromRest && from >= b.foot + 2 && firstShare > 4.0 * std::max(counts, 1) / 1500.0;
+                    // The set a later record adds of a pile still moving.
+                    double moved = 0.0;
+                    for (int i = reference + kN; i < from + kN; ++i)
+                        moved += b.velocity[static_cast<std::size_t>(i)] * kDtS * 1000.0;
+                    moved = std::fabs(moved);
+                    const auto writer = Record(row, g, from, counts, ++seed);
+                    const std::string stem = Path("");
+                    ASSERT_TRUE(writer->WriteVmd(stem + ".VMD"));
+                    writer->WriteQtv(stem + ".QTV");
+                    writer->Write000(stem + ".000");
+                    StoreVelocity(stem + ".000", Window(b.velocity, from), counts, ++seed);
+                    std::map<std::string, Values> got;
+                    for (const char* ext : {".QTV", ".VMD", ".000"})
+                        got[ext] = Opened(stem + ext);
+                    got["CSV"] = Csv(g, from, counts, false, ++seed);
+                    got["CSV summed"] = Csv(g, from, counts, true, ++seed);
+                    for (const auto& [format, v] : got) {
+                        SCOPED_TRACE(std::string(row.name) + ", " + EndName(end) + ", " + offName + ", ±" +
+                                     std::to_string(counts) + " counts, " + format + ", the record begun " + at.name +
+                                     " (first force " +
+                                     std::to_string(static_cast<int>(std::lround(100.0 * firstShare))) + " %): " +
+                                     v.note + v.fault);
+                        const Values& w = whole.at(format);
+                        if (pastRise) {
+                            // No rise to a first peak: nothing read at t1 is the
+                            // blow's.
+                            EXPECT_FALSE(v.caseValues);
+                            EXPECT_NE(v.fault.find("the record begins inside its blow"), std::string::npos);
                             continue;
                         }
-                        // A record begun inside its blow holds neither the
-                        // energy nor the motion before its first sample.
-                        if (clearlyInside) {
-                            EXPECT_FALSE(FromStart(key)) << key << " " << *value << " given";
+                        ASSERT_TRUE(v.caseValues);
+                        // A ZV summed from the first sample whose noise is as
+                        // wide as the force's shows the pile's rest no better
+                        // than the force does: two or three samples of rest off
+                        // the stored zero, the rise's foot hidden in that
+                        // noise, may be taken as a slow rise begun on (none
+                        // with the note), never given a wrong value.
+                        const bool restSeen = !(format == "CSV summed" && offShare != 0.0 && counts > 0 &&
+                                                b.foot - from + 1 <= 3);
+                        if (fromRest && restSeen) {
+                            EXPECT_EQ(v.note, "") << "a record rising from rest keeps every value";
                         }
-                        const double expected = w.of.at(key).value_or(std::nan(""));
-                        EXPECT_NEAR(*value, expected, Allowed(key, w, counts, moved)) << key;
+                        if (clearlyInside) {
+                            EXPECT_EQ(v.note.rfind("The record begins inside its blow", 0), 0u);
+                        }
+                        for (const char* key : kKeys) {
+                            const std::optional<double>& value = v.of.at(key);
+                            if (!value) {
+                                EXPECT_NE(v.note, "") << key << " is none without the note";
+                                EXPECT_FALSE(fromRest && restSeen) << key << " is none";
+                                continue;
+                            }
+                            // A record begun inside its blow holds neither the
+                            // energy nor the motion before its first sample.
+                            if (clearlyInside) {
+                                EXPECT_FALSE(FromStart(key)) << key << " " << *value << " given";
+                            }
+                            const double expected = w.of.at(key).value_or(std::nan(""));
+                            EXPECT_NEAR(*value, expected, Allowed(key, w, counts, moved)) << key;
+                        }
                     }
                 }
             }
