@@ -1437,11 +1437,16 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             return inOrder[i] && !p.fitted && std::abs(p.own) > static_cast<double>(kTol)
                    && std::abs(p.x - points[i - 1].x) <= static_cast<double>(kTol);
         });
-    // Blows that went in at one rate throughout (a length typed a unit
-    // deeper every few blows, evenly) tell no step: any step spreads them
-    // as evenly. The finest step the typing tells, its unit, from the first
-    // length, every typed length a group at its line; an estimate.
-    if (finerThanTyped && OneRate(CrossingsOf(points, fitted))) {
+    // Blows that went in at one rate throughout, by less than the unit
+    // (a length typed a unit deeper every few blows, evenly), tell no
+    // step: any step spreads them as evenly. The finest step the typing
+    // tells, its unit, from the first length, every typed length a group
+    // at its line; an estimate.
+    const Point& shallowest = points[fitted.front()];
+    const Point& deepest = points[fitted.back()];
+    const bool creeps = deepest.x - shallowest.x
+                        < tol.unit * static_cast<double>(deepest.placedUpTo - shallowest.placedUpTo);
+    if (finerThanTyped && creeps && OneRate(CrossingsOf(points, fitted))) {
         fit.increment = static_cast<float>(tol.unit);
         fit.origin = static_cast<float>(points[fitted.front()].own);
         fit.told = false;
