@@ -128,6 +128,13 @@ void CPileDrivingMonitor::BuildBlowRecords(std::vector<DrivingBlowValues> values
         if (MathOperation::IsEqual(lengths.initial, currentTestLength, kTol))
             lengths.initial = 0.0f;
         lengths.increment = (lengths.last - lengths.initial) / 20.0f;
+        // Blows that stand at a length of their own stood there to the
+        // last: no blow went deeper, so the last length is theirs too (the
+        // length below the gauges is a depth no blow has). The step offered
+        // stays a twentieth of the way down to the gauges.
+        if (lengths.initial > kTol && !m_Values.empty()
+            && MathOperation::IsEqual(lengths.initial, m_Values.front().embeddedLength, kTol))
+            lengths.last = lengths.initial;
         // The panel offers steps down to the gauges, but the blows, at one
         // length, tell no step: the offer is an estimate, said so, and the
         // step counted over is asked for.
@@ -379,6 +386,13 @@ bool CPileDrivingMonitor::RebuildGroupTable(const PileDrivingLengths& lengths)
                 : std::max(m_fIncrement, 0.0f);
             m_bLengthsFromBlows = true;
             GroupByOwnLengths(m_fInitial);
+        } else if (!m_bHasOwnLengths && sameEnds && !MathOperation::IsGreater(m_fLast, m_fInitial, kTol)) {
+            // Blows at one length whose ends the engineer left where they
+            // stand span no step to spread them over: they stay one group,
+            // and the step stays an offer.
+            m_bLengthsFromBlows = false;
+            m_bEstimated = m_Records.Count() > 0;
+            MakeOneGroup();
         } else {
             // Steps from the panel's values move the blows: they are the
             // engineer's, and the saved record keeps their increment with

@@ -991,6 +991,87 @@ bool MultipleOrShareFits(const std::vector<Point>& points, Tolerance tol, const 
     return false;
 }
 
+// The blows' rate bends at a step's lines, nowhere between them: where the
+// counts of every k steps in a row of fit's, from its origin, are alike
+// (within the blows a rounding of the lengths holds) and those of every two
+// neighbouring blocks of k differ, fit's steps are a share of the step
+// counted over (0.3 m typed to the cm with 43 and 59 blows a step fits
+// 0.15 m steps of 21 and 22, 29 and 30 blows). The multiple where it fits
+// the blows as fit does (fits(step, origin)); increment -1 where none.
+// Hard driving: its groups as a fit of the steps cuts them, whatever blows
+// lie off (a blow's length lies anywhere in its rounding).
+template <typename Fits>
+CPileDrivingStats::StepFit MultipleTheRateBendsAt(const std::vector<Point>& points, Tolerance tol,
+                                                  const CPileDrivingStats::StepFit& fit, bool hard, Fits fits)
+{
+    CPileDrivingStats::StepFit none;
+    const auto delta = static_cast<double>(fit.increment);
+    const auto origin = static_cast<double>(fit.origin);
+    std::vector<Cut> cuts;
+    const int limit = hard ? std::numeric_limits<int>::max() : 0;
+    if (!(delta > 0.0) || FitSteps(points, delta, origin, tol, limit, &cuts) > limit || cuts.size() < 4)
+        return none;
+    // Hard driving's few long steps: the first block is whole where the
+    // record begins on the origin's line.
+    const Point& opening = points[cuts.front().firstFitted];
+    const bool wholeFirst = cuts.front().first == points.front().blow
+                            && std::abs(opening.x - (origin + static_cast<double>(cuts.front().k) * delta))
+                                   <= opening.tol + tol.unit / 2.0;
+    const std::int64_t lastBlow = points.back().blow;
+    std::vector<std::int64_t> counts(cuts.size());
+    for (std::size_t g = 0; g < cuts.size(); ++g)
+        counts[g] = StepCount(cuts, g, lastBlow);
+    const std::int64_t spanned = cuts.back().k - cuts.front().k + 1;
+    for (std::int64_t k = 2; 2 * k <= spanned && static_cast<double>(k) * delta <= kLongestUsualStep + tol; ++k) {
+        // Blocks of k steps whose lines include the origin's.
+        const std::int64_t j = ((cuts.front().k % k) + k) % k;
+        const auto blockOf = [&](std::size_t g) { return (cuts[g].k - cuts.front().k + j) / k; };
+        const std::int64_t lastBlock = blockOf(cuts.size() - 1);
+        bool even = true;
+        bool bends = true;
+        int pairs = 0;
+        std::int64_t before = -1; // the blows of the whole block before
+        for (std::size_t g = 0; g < cuts.size() && even;) {
+            const std::int64_t block = blockOf(g);
+            std::size_t end = g;
+            std::int64_t least = counts[g];
+            std::int64_t largest = counts[g];
+            std::int64_t sum = 0;
+            while (end < cuts.size() && blockOf(end) == block) {
+                least = std::min(least, counts[end]);
+                largest = std::max(largest, counts[end]);
+                sum += counts[end];
+                ++end;
+            }
+            // The first and last block may hold part of theirs.
+            if ((block > 0 || (hard && wholeFirst && j == 0)) && block < lastBlock) {
+                // The blows a rounding of the lengths holds at the block's
+                // set (none where they are exact).
+                const double set = static_cast<double>(k) * delta / static_cast<double>(std::max<std::int64_t>(sum, 1));
+                const auto held = static_cast<std::int64_t>(std::ceil(tol.unit / set - 1e-9));
+                even = static_cast<std::int64_t>(end - g) == k && largest - least <= held;
+                if (before >= 0) {
+                    bends = bends && std::abs(sum - before) > held;
+                    ++pairs;
+                }
+                before = sum;
+            }
+            g = end;
+        }
+        if (!even || !bends || pairs < 2)
+            continue;
+        const double step = static_cast<double>(k) * delta;
+        const double from = origin + static_cast<double>(cuts.front().k - j) * delta;
+        if (fits(step, from)) {
+            CPileDrivingStats::StepFit multiple = fit;
+            multiple.increment = static_cast<float>(step);
+            multiple.origin = static_cast<float>(from);
+            return multiple;
+        }
+    }
+    return none;
+}
+
 // The round steps engineers count over from least to most, shortest
 // first: whole 2.5 cm, sixths of a metre (thirds among them) and half
 // feet.
@@ -1180,6 +1261,41 @@ double StepWhereCountsBend(const std::vector<Crossing>& crossings, double origin
         }
     }
     return chosen;
+}
+
+// Whether the blows went in at one rate throughout: the count down to each
+// crossing lies on one straight line within what the typing leaves it
+// known to (a blow, evenly), so that the rate bends nowhere.
+bool OneRate(const std::vector<Crossing>& crossings)
+{
+    if (crossings.size() < 8)
+        return false;
+    const auto n = static_cast<double>(crossings.size());
+    double sx = 0.0;
+    double sy = 0.0;
+    for (const Crossing& c : crossings) {
+        sx += c.depth;
+        sy += c.blows;
+    }
+    const double mx = sx / n;
+    const double my = sy / n;
+    double sxx = 0.0;
+    double sxy = 0.0;
+    for (const Crossing& c : crossings) {
+        sxx += (c.depth - mx) * (c.depth - mx);
+        sxy += (c.depth - mx) * (c.blows - my);
+    }
+    if (!(sxx > 0.0))
+        return false;
+    const double slope = sxy / sxx;
+    double squares = 0.0;
+    for (const Crossing& c : crossings) {
+        const double off = c.blows - (my + slope * (c.depth - mx));
+        squares += off * off;
+    }
+    // As StepWhereCountsBend allows a fit: a twelfth of a blow squared,
+    // and twice its spread over n crossings.
+    return squares / n <= 1.0 / 12.0 + 2.0 * 0.0745 / std::sqrt(n);
 }
 
 // Whether most groups of a fit hold one or two blows: its lines tell no
@@ -1392,6 +1508,22 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             return inOrder[i] && !p.fitted && std::abs(p.own) > static_cast<double>(kTol)
                    && std::abs(p.x - points[i - 1].x) <= static_cast<double>(kTol);
         });
+    // Blows that went in at one rate throughout, by less than the unit
+    // (a length typed a unit deeper every few blows, evenly), tell no
+    // step: any step spreads them as evenly. The finest step the typing
+    // tells, its unit, from the first length, every typed length a group
+    // at its line; an estimate.
+    const Point& shallowest = points[fitted.front()];
+    const Point& deepest = points[fitted.back()];
+    const bool creeps = deepest.x - shallowest.x
+                        < tol.unit * static_cast<double>(deepest.placedUpTo - shallowest.placedUpTo);
+    if (finerThanTyped && creeps && OneRate(CrossingsOf(points, fitted))) {
+        fit.increment = static_cast<float>(tol.unit);
+        fit.origin = static_cast<float>(points[fitted.front()].own);
+        fit.told = false;
+        misfits = 0;
+        return fit;
+    }
     const double first = points[fitted.front()].x;
     const double span = points[fitted.back()].x - first;
     // Each step begins at a blow: a step found from two blows' lengths,
@@ -1756,6 +1888,22 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
         // them is taken, and none is told.
         otherFits = CloserNeighbourStep(points, fitted, tol, fit) || otherFits;
         fit.told = fit.told && !otherFits && !MultipleOrShareFits(points, tol, fit);
+        // A step whose lines split the steps counted over (their counts
+        // alike by twos or threes) gives way to the step at whose lines the
+        // blows' rate bends.
+        if (!fit.told && !hard && !bentTried) {
+            bool multiple = false;
+            const auto fitsEveryBlow = [&](double step, double from) {
+                return FitSteps(points, step, from, tol, 0, &cuts) == 0 && cuts.size() >= 2;
+            };
+            for (StepFit m = MultipleTheRateBendsAt(points, tol, fit, false, fitsEveryBlow); m.increment > 0.0f;
+                 m = MultipleTheRateBendsAt(points, tol, fit, false, fitsEveryBlow)) {
+                fit = m;
+                multiple = true;
+            }
+            if (multiple)
+                fromOpening(0);
+        }
         // A hard drive's step the lengths alone leave an estimate (a
         // multiple or share fits, or the step from other starts, counts
         // near alike): the step whose lines the blows' rate bends at, from
@@ -2078,6 +2226,21 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
             fit.roundedDown = false;
             fit.firstBlowMissing = false;
         }
+    }
+    // Hard driving, whichever way its step was found: a step whose counts
+    // run alike by twos or threes is a share of the step at whose lines
+    // the blows' rate bends (0.375 m for 0.75 m typed in 0.01 ft).
+    if (hard && fit.increment > 0.0f && !fit.told && !fit.roundedDown && !fit.firstBlowMissing) {
+        std::vector<std::size_t> fitted;
+        for (std::size_t i = 0; i < nearest.size(); ++i) {
+            if (nearest[i].fitted)
+                fitted.push_back(i);
+        }
+        const std::vector<Crossing> crossings = CrossingsOf(nearest, fitted);
+        const auto bends = [&](double step, double from) { return std::isfinite(StepScore(crossings, step, from)); };
+        for (StepFit m = MultipleTheRateBendsAt(nearest, tol, fit, true, bends); m.increment > 0.0f;
+             m = MultipleTheRateBendsAt(nearest, tol, fit, true, bends))
+            fit = m;
     }
     return fit;
 }

@@ -511,9 +511,10 @@ TEST(CPileDrivingMonitorTest, AStepGivenGroupsByWholeStepsFromTheInitialLength)
 
 // Blows without lengths of their own (all at one length, a pile at
 // refusal): one group at their length, so that no table or chart shows a
-// depth no blow has. The panel offers steps from the blows' length (or 0
-// when it is the test length) to the test length; entered, they spread the
-// blows over them as the engineer's edit.
+// depth no blow has. The panel's ends are the blows' length (0 and the
+// test length where that is the blows' length), its step a twentieth of
+// the way down to the test length; entered with a last length, they spread
+// the blows over them as the engineer's edit.
 TEST(CPileDrivingMonitorTest, BlowsWithoutLengthsAreOneGroupAtTheirLength)
 {
     CPileDrivingMonitor d;
@@ -534,9 +535,13 @@ TEST(CPileDrivingMonitorTest, BlowsWithoutLengthsAreOneGroupAtTheirLength)
     ASSERT_TRUE(e.RebuildGroupTable(el));
     expectGroups(groupsOf(e), {{1, 15.0f, 60, 1}});
 
-    // The panel's steps entered: 20 steps from 15.0 m down to 18.8 m, the
-    // deepest on the last blow, and the blows spread over them.
+    // The panel's last length is the blows' own, not the 18.8 m below the
+    // gauges no blow reached. The engineer's steps entered: 20 steps from
+    // 15.0 m down to the 18.8 m typed, the deepest on the last blow, and
+    // the blows spread over them.
+    EXPECT_FLOAT_EQ(el.last, 15.0f);
     el.reset = false;
+    el.last = 18.8f;
     e.RequestRebuild();
     ASSERT_TRUE(e.RebuildGroupTable(el));
     ASSERT_EQ(e.Groups().size(), 20u);
@@ -553,31 +558,72 @@ TEST(CPileDrivingMonitorTest, BlowsWithoutLengthsAreOneGroupAtTheirLength)
 // every blow at the first blow's length, and the panel's step an estimate
 // said so, never 0 nor a step given as known (20 blows at 5.00 m gave 0.7
 // as known; 2,000 creeping blows 0, an estimate, and two groups). The
-// report names no step of its charts: they show one group.
+// report names no step of its charts: they show one group. The panel's
+// last length is where the blows stand, not the 19 m below the gauges no
+// blow reached. Lengths typed a unit deeper every few blows, evenly (1 cm
+// every 5 blows, 1 mm every 3), went in at one rate: no step is known
+// either, and every group stands on a line of the step offered, opened by
+// the first blow typed at it (they were grouped at 4.00 and 4.23 m by
+// steps of 0.4 m, and at 4.00 and 4.02 m by steps of 0.025 m).
 TEST(CPileDrivingMonitorTest, LengthsThatDoNotMoveTellNoStep)
 {
     struct Drive {
         const char* name;
         int n;
-        float creep; // m a blow
+        float creep;   // m a blow
+        double unit;   // typed to it (0: as the float holds it)
+        int every = 1; // a unit deeper every that many blows
     };
-    for (const Drive& drive : {Drive{"20 blows at 5.00 m", 20, 0.0f}, Drive{"2,001 blows at 5.00 m", 2001, 0.0f},
-                               Drive{"2,000 blows creeping by 1e-7 m", 2000, 1e-7f},
-                               Drive{"300 blows creeping by 3e-6 m", 300, 3e-6f}}) {
+    for (const Drive& drive : {Drive{"20 blows at 5.00 m", 20, 0.0f, 0.0},
+                               Drive{"2,001 blows at 5.00 m", 2001, 0.0f, 0.0},
+                               Drive{"2,000 blows creeping by 1e-7 m", 2000, 1e-7f, 0.0},
+                               Drive{"300 blows creeping by 3e-6 m", 300, 3e-6f, 0.0},
+                               Drive{"200 blows typed 1 cm deeper every 5 blows", 200, 0.0f, 0.01, 5},
+                               Drive{"120 blows typed 1 mm deeper every 3 blows", 120, 0.0f, 0.001, 3}}) {
         SCOPED_TRACE(drive.name);
         std::vector<float> own;
-        for (int b = 0; b < drive.n; ++b)
-            own.push_back(5.0f + drive.creep * static_cast<float>(b));
+        for (int b = 0; b < drive.n; ++b) {
+            own.push_back(drive.unit > 0.0
+                              ? static_cast<float>(5.0 + drive.unit * static_cast<double>(b / drive.every))
+                              : 5.0f + drive.creep * static_cast<float>(b));
+        }
         CPileDrivingMonitor m;
         PileDrivingLengths lengths;
         m.BuildBlowRecords(blows(drive.n, 19.0f, own), 19.0f, drive.n, lengths, &kN);
         ASSERT_TRUE(m.RebuildGroupTable(lengths));
-        expectGroups(groupsOf(m), {{1, 5.0f, drive.n, 1}});
         EXPECT_TRUE(lengths.estimated);
         EXPECT_TRUE(m.IncrementEstimated());
         EXPECT_GT(lengths.increment, 0.0f);
-        EXPECT_EQ(m.EstimatedIncrement(), 0.0f) << "the report names no step";
+        EXPECT_NEAR(lengths.initial, 5.0f, kTol);
+        // The deepest blow's length; the one length of blows that creep by
+        // less than a unit.
+        EXPECT_NEAR(lengths.last, drive.unit > 0.0 ? own.back() : 5.0f, kTol);
         EXPECT_TRUE(m.EmbeddedLengths().empty()) << "nothing moved";
+        if (drive.unit > 0.0) {
+            // Each group at a line of the step from 5.00 m, opened by the
+            // first blow typed at or past it.
+            const std::vector<PileDrivingBlowEntry>& groups = m.Groups();
+            ASSERT_GE(groups.size(), 2u);
+            for (const PileDrivingBlowEntry& g : groups) {
+                SCOPED_TRACE("group " + std::to_string(g.number));
+                const double at = static_cast<double>(g.embeddedLength);
+                const double k = std::round((at - 5.0) / static_cast<double>(lengths.increment));
+                EXPECT_NEAR(at, 5.0 + k * static_cast<double>(lengths.increment), 1e-4) << "on a line";
+                const auto opener = std::find_if(own.begin(), own.end(),
+                                                 [&](float l) { return static_cast<double>(l) >= at - 1e-4; });
+                EXPECT_EQ(g.firstBlow, opener - own.begin() + 1);
+            }
+            continue;
+        }
+        expectGroups(groupsOf(m), {{1, 5.0f, drive.n, 1}});
+        EXPECT_EQ(m.EstimatedIncrement(), 0.0f) << "the report names no step";
+        // Entered as they stand, the panel's ends span no step: the blows
+        // stay one group at their length.
+        lengths.reset = false;
+        m.RequestRebuild();
+        ASSERT_TRUE(m.RebuildGroupTable(lengths));
+        expectGroups(groupsOf(m), {{1, 5.0f, drive.n, 1}});
+        EXPECT_TRUE(m.IncrementEstimated());
     }
 }
 

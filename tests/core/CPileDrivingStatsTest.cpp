@@ -264,9 +264,11 @@ TEST(CPileDrivingStatsTest, TheStepOfDrivesWhoseSetsChange)
         {"counts 5, 7, 4, 9, 6, 3 spread over 0.25 m", spreadGroups({5, 7, 4, 9, 6, 3}, 10.0f, 0.25f), 0.25f, 6,
          true},
         // A factor of 2 in every count: the lengths fit steps of 0.25 m as
-        // well as the 0.5 m counted over.
+        // well as the 0.5 m counted over, an estimate; the blows' rate bends
+        // at the 0.5 m lines only (0.25 m was given, its counts alike by
+        // twos).
         {"counts 4, 6, 8, 6, 4 (a common factor) spread over 0.5 m, the last step short",
-         spreadGroups({4, 6, 8, 6, 4, 2}, 8.0f, 0.5f), 0.25f, 12, false},
+         spreadGroups({4, 6, 8, 6, 4, 2}, 8.0f, 0.5f), 0.5f, 6, false},
         {"a blow invalid inside counts spread over 1 m", spreadGroups({3, 5, 4, 2}, 0.0f, 1.0f, {6}), 1.0f, 4, true},
     };
     for (const Case& c : cases) {

@@ -759,6 +759,21 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
     andBack.switchAt = 67;
     andBack.switchBack = 170;
     expectCounted(half, andBack, "0.5 m from 4 m, inches, to the cm from blow 67, inches from blow 170");
+    // 0.3 m from 4.5 m typed to the cm: every count but two of the steps
+    // counted over splits evenly in two, and 43 and 59 blows split 21/22
+    // and 29/30 within the centimetre, so steps of 0.15 m fit every blow
+    // too, but the blows' rate bends at the 0.3 m lines only (0.15 m was
+    // found).
+    const Round tenths = {"0.3 m", 0.3, 0.3f};
+    TypedDrive toTheCm;
+    toTheCm.from = 4.5;
+    toTheCm.step = 0.3;
+    toTheCm.counts = {8, 12, 43, 32, 12, 4, 59, 4};
+    toTheCm.n = Total(toTheCm.counts);
+    toTheCm.typing = {"to the cm", Reading::Centimetre, Reading::Centimetre, false};
+    toTheCm.switchAt = toTheCm.n + 1;
+    toTheCm.switchBack = toTheCm.n + 1;
+    expectCounted(tenths, toTheCm, "0.3 m from 4.5 m, to the cm");
     return rows;
 }
 

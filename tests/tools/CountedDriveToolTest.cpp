@@ -40,6 +40,7 @@ struct Grouped {
     std::vector<int> counts; // shallowest first
     double start = -1.0;     // where the shallowest group stands
     double increment = 0.0;
+    double last = -1.0; // the side panel's last length
     bool estimated = true;
 };
 
@@ -57,6 +58,7 @@ Grouped DrivingOf(const std::vector<std::string>& args)
     if (!groups.isEmpty())
         grouped.start = groups.last().toObject().value("embedded_length").toDouble();
     grouped.increment = json.value("increment").toDouble();
+    grouped.last = json.value("last").toDouble(-1.0);
     grouped.estimated = json.value("increment_estimated").toBool(true);
     return grouped;
 }
@@ -184,7 +186,8 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
 
 // Blows that all stand at one length tell no step: one group of them at
 // their length, and the step the tool offers (down to the gauges) said to
-// be an estimate, not 0.7 m given as known.
+// be an estimate, not 0.7 m given as known; the last length is theirs, not
+// the length below the gauges (19 m) no blow reached.
 TEST(CountedDriveToolTest, BlowsAtOneLengthTellNoStep)
 {
     const scratch::ScratchFolder folder;
@@ -193,6 +196,7 @@ TEST(CountedDriveToolTest, BlowsAtOneLengthTellNoStep)
     const Grouped grouped = DrivingOf({"driving", record});
     EXPECT_EQ(grouped.counts, std::vector<int>{20});
     EXPECT_NEAR(grouped.start, 5.0, 1e-6);
+    EXPECT_NEAR(grouped.last, 5.0, 1e-6);
     EXPECT_GT(grouped.increment, 0.0);
     EXPECT_TRUE(grouped.estimated);
 }
