@@ -185,7 +185,23 @@ float CPileDrivingMonitor::GroupByOwnLengths(float initial)
     const CPileDrivingStats::StepFit fit = m_Records.EstimateStep();
     m_bEstimated = !fit.told;
     m_Records.GroupBySteps(fit.increment, fit.origin, m_Groups, fit.roundedDown, fit.firstBlowMissing);
-    return std::max(fit.increment, 0.0f);
+    if (fit.increment > 0.0f)
+        return fit.increment;
+    // Lengths that tell no step (every blow shallower than the one before,
+    // a drive typed from its deepest blow): no step is 0, which the panel
+    // and the tool refuse. The panel offers a twentieth of the blows' span,
+    // as for blows without lengths of their own, said to be an estimate.
+    m_bEstimated = true;
+    float least = 0.0f;
+    float most = 0.0f;
+    if (!m_Values.empty()) {
+        const auto [lo, hi] = std::minmax_element(
+            m_Values.begin(), m_Values.end(),
+            [](const DrivingBlowValues& a, const DrivingBlowValues& b) { return a.embeddedLength < b.embeddedLength; });
+        least = lo->embeddedLength;
+        most = hi->embeddedLength;
+    }
+    return std::max((most - least) / 20.0f, CPileDrivingStats::kShortestIncrement);
 }
 
 void CPileDrivingMonitor::MakeOneGroup()
@@ -367,7 +383,25 @@ bool CPileDrivingMonitor::RebuildGroupTable(const PileDrivingLengths& lengths)
         const auto same = [](float a, float b) { return MathOperation::IsEqual(a, b, kTol); };
         const bool sameEnds = same(m_fInitial, m_EntryLengths.initial) && same(m_fLast, m_EntryLengths.last);
         const bool sameIncrement = same(m_fIncrement, m_EntryLengths.increment);
-        if (m_bHasOwnLengths && sameEnds) {
+        // Other ends that still hold every blow at its own length (the
+        // mark the first length stands for, 4 m for 157 in; a second
+        // record's mark above its first blow) say where the steps run
+        // from: the blows keep their lengths and group from that mark,
+        // by the step in the panel, which the engineer gave with them.
+        bool endsHold = false;
+        if (m_bHasOwnLengths && !sameEnds) {
+            if (m_bSpreadBySteps || !m_EditedBlows.empty()) {
+                RestoreOwnLengths();
+                m_bSpreadBySteps = false;
+                m_fEditIncrement = 0.0f;
+            }
+            endsHold = m_fIncrement > 0.0f && m_Records.EndsHoldTheBlows(m_fInitial, m_fLast);
+        }
+        if (endsHold) {
+            m_fTypedIncrement = m_fIncrement;
+            m_bLengthsFromBlows = true;
+            GroupByOwnLengths(m_fInitial);
+        } else if (m_bHasOwnLengths && sameEnds) {
             // The blows stay where they stand: at their own lengths, or
             // where an edit of the engineer (a hammer count, steps spread
             // by the panel's ends since put back) moved them, which only

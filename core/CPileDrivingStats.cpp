@@ -2370,6 +2370,16 @@ void CPileDrivingStats::GroupBySteps(float increment, float origin, std::vector<
             steps.push_back(step);
             missing.push_back(0);
         }
+        // Lengths that fall from the first blow to the last (a drive typed
+        // from its deepest blow) have no depth order to stand groups at:
+        // each stands where its first blow does, the record's first group
+        // at the first blow's length, not the shallowest.
+        if (points.back().own < points.front().own - static_cast<double>(kTol)) {
+            for (PileDrivingBlowEntry& step : steps) {
+                if (const PileDrivingBlowRecord* first = FindRecord(step.firstBlow))
+                    step.embeddedLength = first->embeddedLength;
+            }
+        }
     }
     FinishGroups(std::move(steps), missing, points.front().blow, static_cast<float>(points.front().own),
                  points.back().blow, entries);
@@ -2401,6 +2411,19 @@ void CPileDrivingStats::FinishGroups(std::vector<PileDrivingBlowEntry> steps,
         entries[i].number = m - static_cast<std::int32_t>(i);
         AverageRange(entries[i]);
     }
+}
+
+bool CPileDrivingStats::EndsHoldTheBlows(float initial, float last) const
+{
+    if (m_records.empty())
+        return false;
+    std::vector<bool> inOrder;
+    const double rounding = RoundingOf(PointsOf(m_records, BlowOrder(), inOrder)).len;
+    const auto [least, most] = std::minmax_element(
+        m_records.begin(), m_records.end(),
+        [](const PileDrivingBlowRecord& a, const PileDrivingBlowRecord& b) { return a.embeddedLength < b.embeddedLength; });
+    return static_cast<double>(initial) <= static_cast<double>(least->embeddedLength) + rounding
+           && static_cast<double>(last) >= static_cast<double>(most->embeddedLength) - rounding;
 }
 
 std::vector<std::int32_t> CPileDrivingStats::OutOfDepthOrder() const

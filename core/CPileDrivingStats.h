@@ -131,6 +131,13 @@ public:
     void GroupBySteps(float increment, float origin, std::vector<PileDrivingBlowEntry>& entries,
                       bool roundedDown = false, bool firstBlowMissing = false) const;
 
+    // Whether ends the engineer gave hold every blow at its own length:
+    // initial no deeper than the shallowest blow and last no shallower than
+    // the deepest, each within the rounding the lengths were typed to (4 m
+    // holds a drive whose first length is 157 in, 3.9878 m, the mark it
+    // stands for).
+    bool EndsHoldTheBlows(float initial, float last) const;
+
     // The blows whose lengths break the depth order of the drive: those off
     // the longest run of blows that never goes up, in blow order.
     std::vector<std::int32_t> OutOfDepthOrder() const;

@@ -627,6 +627,59 @@ TEST(CPileDrivingMonitorTest, LengthsThatDoNotMoveTellNoStep)
     }
 }
 
+// A drive typed from its deepest blow (7.48 m down to 4.00 m, as the log
+// is read bottom up): its lengths tell no step, so the step is an offer
+// said to be an estimate, never 0 (which the panel and the tool refuse; it
+// was given so), the ends are the blows' own, and every group stands where
+// its first blow does (one group of every blow stood at 4.00 m, its first
+// blow at 7.48 m). Half metres of 20 to 33 blows typed to the
+// mm, to the cm and in whole inches.
+TEST(CPileDrivingMonitorTest, LengthsTypedFromTheDeepestBlowTellNoStep)
+{
+    const std::vector<float> upward = CountedLengths(4.0, 0.5, {20, 27, 23, 31, 26, 33, 29});
+    const struct {
+        const char* name;
+        double unit;
+    } typings[] = {{"to the mm", 0.001}, {"to the cm", 0.01}, {"in whole inches", 0.0254}};
+    for (const auto& typing : typings) {
+        SCOPED_TRACE(typing.name);
+        std::vector<float> own;
+        for (auto l = upward.rbegin(); l != upward.rend(); ++l)
+            own.push_back(static_cast<float>(std::round(static_cast<double>(*l) / typing.unit) * typing.unit));
+        const int n = static_cast<int>(own.size());
+        CPileDrivingMonitor m;
+        PileDrivingLengths lengths;
+        m.BuildBlowRecords(blows(n, 19.0f, own), 19.0f, n, lengths, &kN);
+        ASSERT_TRUE(m.RebuildGroupTable(lengths));
+        EXPECT_GE(lengths.increment, CPileDrivingStats::kShortestIncrement);
+        EXPECT_TRUE(lengths.estimated);
+        EXPECT_TRUE(m.IncrementEstimated());
+        EXPECT_NEAR(lengths.initial, own.back(), kTol);
+        EXPECT_NEAR(lengths.last, own.front(), kTol);
+        const auto expectGroupsAtTheirFirstBlows = [&]() {
+            std::int32_t blowsInGroups = 0;
+            for (const PileDrivingBlowEntry& g : m.Groups()) {
+                SCOPED_TRACE("group " + std::to_string(g.number));
+                ASSERT_TRUE(g.IsValid());
+                EXPECT_NEAR(g.embeddedLength, own[static_cast<std::size_t>(g.firstBlow - 1)], kTol)
+                    << "where its first blow stands";
+                blowsInGroups += g.hammerCount;
+            }
+            EXPECT_EQ(blowsInGroups, n);
+        };
+        expectGroupsAtTheirFirstBlows();
+        EXPECT_TRUE(m.EmbeddedLengths().empty()) << "nothing moved";
+        // Entered as they stand, the panel's values keep the blows where
+        // they are, the step still an offer.
+        lengths.reset = false;
+        m.RequestRebuild();
+        ASSERT_TRUE(m.RebuildGroupTable(lengths));
+        EXPECT_TRUE(m.IncrementEstimated());
+        expectGroupsAtTheirFirstBlows();
+        EXPECT_TRUE(m.EmbeddedLengths().empty());
+    }
+}
+
 // A change of force unit converts every record and every average; the
 // current blow computed again changes its record but keeps its length.
 TEST(CPileDrivingMonitorTest, UnitChangeAndRefreshOfOneBlow)

@@ -94,11 +94,14 @@ std::vector<DrivingBlowValues> ValuesOf(const std::vector<DrivingSample::Blow>& 
     return values;
 }
 
-enum class Given { Typed, Kept, Found };
+// TypedFromTheMark: the step typed with the initial length the engineer
+// counted from (4 m where the first length reads 157 in).
+enum class Given { Typed, Kept, Found, TypedFromTheMark };
 
-// The monitor of the drive, its step typed in the side panel, kept by the
-// record, or found on its own.
-CPileDrivingMonitor MonitorOf(std::vector<DrivingBlowValues> values, int blowCount, Given given, float typed)
+// The monitor of the drive, its step typed in the side panel (with the
+// initial length `mark`), kept by the record, or found on its own.
+CPileDrivingMonitor MonitorOf(std::vector<DrivingBlowValues> values, int blowCount, Given given, float typed,
+                              float mark = 0.0f)
 {
     CPileDrivingMonitor monitor;
     PileDrivingLengths lengths;
@@ -106,7 +109,9 @@ CPileDrivingMonitor MonitorOf(std::vector<DrivingBlowValues> values, int blowCou
                              given == Given::Kept ? typed : 0.0f);
     monitor.RebuildGroupTable(lengths);
     lengths.reset = false;
-    if (given == Given::Typed) {
+    if (given == Given::TypedFromTheMark)
+        lengths.initial = mark;
+    if (given == Given::Typed || given == Given::TypedFromTheMark) {
         lengths.increment = typed;
         lengths.incrementEntered = true;
         monitor.RequestRebuild();
@@ -260,8 +265,10 @@ bool OpensAt(int first, double line, double from, double step, const std::vector
 // begins where OpensAt lets the step's line open it, one group a line the
 // drive reaches, and a group for a line past the last blow only where
 // blows share its typed length.
+// shift: the record begins with blow shift + 1 of the drive (a second
+// record of the pile), numbered from 1.
 void ExpectCountedGroups(const CPileDrivingMonitor& monitor, double from, double step, const std::vector<int>& counts,
-                         int n, Reading reading)
+                         int n, Reading reading, int shift = 0)
 {
     std::vector<int> firsts;
     const std::vector<PileDrivingBlowEntry>& groups = monitor.Groups();
@@ -274,7 +281,7 @@ void ExpectCountedGroups(const CPileDrivingMonitor& monitor, double from, double
     for (int k = 1;; ++k) {
         const double line = from + k * step;
         const bool reached = line <= last + 1e-9;
-        const int first = g < firsts.size() ? firsts[g] : n + 1;
+        const int first = g < firsts.size() ? firsts[g] + shift : n + 1;
         if (!reached && (first == n + 1 || line > last + step))
             break;
         EXPECT_TRUE(OpensAt(first, line, from, step, counts, n, reading))
@@ -483,12 +490,21 @@ TEST(CountedStepsTest, ATypedOrKeptStepRunsFromTheMarkCountedFrom)
                 // The step kept, and typed in feet or inches (the search
                 // for a step of its own that opening the drive runs first
                 // takes most of the time of the table).
+                // Typed with the mark as the initial length: 4 m where the
+                // first length reads 157 in kept every blow at 4 m and gave
+                // the others a group each.
                 std::vector<Given> givens = {Given::Kept};
                 if (imperial && level.second < 500)
                     givens.push_back(Given::Typed);
+                if (level.second < 500)
+                    givens.push_back(Given::TypedFromTheMark);
                 for (const Given given : givens) {
-                    SCOPED_TRACE(name + ", step " + (given == Given::Typed ? "typed" : "kept"));
-                    const CPileDrivingMonitor monitor = MonitorOf(ValuesOf(drive), n, given, step.typed);
+                    SCOPED_TRACE(name + ", step "
+                                 + (given == Given::Typed ? "typed"
+                                    : given == Given::Kept ? "kept"
+                                                           : "typed with the mark"));
+                    const CPileDrivingMonitor monitor =
+                        MonitorOf(ValuesOf(drive), n, given, step.typed, static_cast<float>(from));
                     EXPECT_FALSE(monitor.IncrementEstimated());
                     EXPECT_NEAR(monitor.Increment(), step.step, 1e-4);
                     ExpectGroupsFollowFromBlowOne(monitor);
@@ -501,6 +517,27 @@ TEST(CountedStepsTest, ATypedOrKeptStepRunsFromTheMarkCountedFrom)
                         EXPECT_NEAR(static_cast<double>(g.embeddedLength), mark + k * step.step, 1e-4)
                             << "group " << g.number;
                     }
+                    EXPECT_TRUE(monitor.EmbeddedLengths().empty()) << "every blow at its own length";
+                    if (given != Given::TypedFromTheMark)
+                        continue;
+                    // A second record of the pile, begun half way through
+                    // the first step, its step typed from the same mark:
+                    // the first group holds the rest of that step, then
+                    // every step as counted.
+                    const int cut = counts.front() / 2;
+                    if (cut < 1)
+                        continue;
+                    SCOPED_TRACE("a second record from blow " + std::to_string(cut + 1));
+                    std::vector<int> deleted(static_cast<std::size_t>(cut));
+                    std::iota(deleted.begin(), deleted.end(), 1);
+                    const CPileDrivingMonitor second = MonitorOf(ValuesOf(drive, deleted, true), n - cut, given,
+                                                                 step.typed, static_cast<float>(from));
+                    EXPECT_FALSE(second.IncrementEstimated());
+                    ExpectGroupsFollowFromBlowOne(second);
+                    ExpectCountedGroups(second, from, step.step, counts, n, reading, cut);
+                    ASSERT_FALSE(second.Groups().empty());
+                    EXPECT_NEAR(static_cast<double>(second.Groups().back().embeddedLength), mark, 1e-4);
+                    EXPECT_TRUE(second.EmbeddedLengths().empty());
                 }
             }
         }

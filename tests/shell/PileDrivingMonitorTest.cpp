@@ -189,7 +189,9 @@ protected:
     // first at it, to less than one increment (the side panel's) deeper;
     // the average row's RMX is the mean of theirs; and the groups hold each
     // of the record's blows once.
-    void ExpectGroupsHoldTheirDepths(int blowCount)
+    // rounding: how far short of its step's start a blow's typed length may
+    // lie (half the unit the lengths were typed in).
+    void ExpectGroupsHoldTheirDepths(int blowCount, double rounding = 0.0)
     {
         CEditListCtrl* groups = view.GroupTable();
         CEditListCtrl* blows = view.BlowTable();
@@ -217,8 +219,8 @@ protected:
             double rmx = 0.0;
             for (int r = 1; r <= n; ++r) {
                 const double at = Cell(blows, r, 2).toDouble();
-                EXPECT_GE(at, length) << "blow " << Cell(blows, r, 1).toStdString();
-                EXPECT_LT(at, length + increment - 1e-6) << "blow " << Cell(blows, r, 1).toStdString();
+                EXPECT_GE(at, length - rounding) << "blow " << Cell(blows, r, 1).toStdString();
+                EXPECT_LT(at, length + increment - rounding - 1e-6) << "blow " << Cell(blows, r, 1).toStdString();
                 rmx += number(Cell(blows, r, 8));
                 const int blow = Cell(blows, r, 1).toInt();
                 ASSERT_TRUE(blow >= 1 && blow <= blowCount);
@@ -833,12 +835,25 @@ TEST_F(PileDrivingMonitorTest, EveryDriveIsGroupedAtTheDepthsOfItsBlows)
     std::vector<float> typedInside = Driven(7.5, {{19, 0.5}});
     typedInside[9] = 12.2f;
     const std::string inside = WriteDrive(folder, "inside.VMDX", typedInside);
+    // Half metres from 4 m of 4, 6, 5 and 3 blows, typed in whole inches:
+    // the first at 157 in (3.9878 m), the last at 230 in (5.842 m).
+    std::vector<float> inInches;
+    const int perStep[] = {4, 6, 5, 3};
+    for (int k = 0; k < 4; ++k) {
+        for (int j = 0; j < perStep[k]; ++j) {
+            const double depth = 4.0 + 0.5 * (k + static_cast<double>(j) / perStep[k]);
+            inInches.push_back(static_cast<float>(std::round(depth / 0.0254) * 0.0254));
+        }
+    }
+    const std::string inches = WriteDrive(folder, "inches.VMDX", inInches);
     struct Case {
         const char* name;
         std::function<void()> drive;
         int blows;
         int groups;
         const char* increment;
+        double rounding = 0.0;
+        std::vector<int> counts = {}; // hammer counts, deepest first (none: unchecked)
     };
     const std::vector<Case> cases = {
         {"constant sets (P07 as shipped)", [] {}, 20, 20, "0.50"},
@@ -883,6 +898,14 @@ TEST_F(PileDrivingMonitorTest, EveryDriveIsGroupedAtTheDepthsOfItsBlows)
              Reopen(saved);
          },
          20, 10, "1.00"},
+        // The mark the first length stands for typed as the initial length
+        // kept 15 blows at 4.00 m and gave the deepest three a group each.
+        {"in whole inches, the step typed from the mark the drive began at",
+         [&] {
+             Reopen(inches);
+             EnterLengths("4", "5.842", "0.5");
+         },
+         18, 4, "0.50", 0.0127, {3, 5, 6, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -890,7 +913,9 @@ TEST_F(PileDrivingMonitorTest, EveryDriveIsGroupedAtTheDepthsOfItsBlows)
         c.drive();
         EXPECT_EQ(view.GroupTable()->rowCount(), c.groups);
         EXPECT_EQ(IncrementShown(), QString::fromLatin1(c.increment));
-        ExpectGroupsHoldTheirDepths(c.blows);
+        ExpectGroupsHoldTheirDepths(c.blows, c.rounding);
+        for (std::size_t row = 0; row < c.counts.size(); ++row)
+            EXPECT_EQ(Cell(view.GroupTable(), static_cast<int>(row), 2), QString::number(c.counts[row])) << "row " << row;
     }
 }
 

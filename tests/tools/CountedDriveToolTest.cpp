@@ -162,6 +162,13 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
             EXPECT_EQ(typed.counts, grouped) << "the step typed";
             EXPECT_FALSE(typed.estimated);
             EXPECT_NEAR(typed.start, QByteArray(d.from).toDouble(), 1e-4) << "the first group of the step typed";
+            // The mark counted from typed as the initial length, as the
+            // program shows it: 4 with half metres in inches from 157 in
+            // kept 198 blows at 4.00 m and gave the others a group each.
+            const Grouped marked = DrivingOf({"driving", record, "--initial", d.from, "--increment", d.increment});
+            EXPECT_EQ(marked.counts, grouped) << "the step typed from the mark";
+            EXPECT_FALSE(marked.estimated);
+            EXPECT_NEAR(marked.start, QByteArray(d.from).toDouble(), 1e-4) << "the first group from the mark";
         }
         if (d.found == Found::None)
             continue;
