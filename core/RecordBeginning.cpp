@@ -104,9 +104,10 @@ struct Noises {
 // force holds `level` off the stored zero: its ZV rises or falls across
 // them by more than the noise of its samples or of its steps lets a rest
 // move it (a summed ZV rises with the force from its first sample), or
-// stands off 0 with the force (a stored velocity holds the speed the
-// force drives).
-bool PileMovesOver(const CWaveSeries& zv, int held, double level, const Noises& noise, double range)
+// stands off 0 with the force over a run too short for a rise to show (a
+// stored velocity holds the speed the force drives). `run` is the whole
+// run of the rest, of which the first `held` samples are weighed.
+bool PileMovesOver(const CWaveSeries& zv, int held, int run, double level, const Noises& noise, double range)
 {
     if (zv.GetCount() < held || held < 2)
         return false;
@@ -118,6 +119,14 @@ bool PileMovesOver(const CWaveSeries& zv, int held, double level, const Noises& 
         (static_cast<double>(zv.ValueAt(held - 1)) - static_cast<double>(zv.ValueAt(0))) / (held - 1);
     if (std::fabs(step) > kClear * std::max(noise.zvStep, floor) / std::sqrt(static_cast<double>(held - 1)))
         return true;
+    // Over a run as long as a stored force's rise is taken back along, a
+    // rise shows in the trend of the force and the ZV: a level held flat on
+    // both there is the gauges' rest off their stored zero (a pile holds no
+    // speed under a held force before its blow), however long the run.
+    // Over fewer, a rise's steps may hide in the noise, and a stored ZV
+    // standing off 0 with the force tells the pile moves.
+    if (run >= kFitSamples)
+        return false;
     double mean = 0.0;
     for (int i = 0; i < held; ++i)
         mean += static_cast<double>(zv.ValueAt(i));
@@ -170,7 +179,7 @@ Rest RestBeforeImpact(const CWaveSeries& force, const CWaveSeries& zv, const Noi
         // the noise hides may be a slow rise the record begins on: the
         // pile tells, resting there or moving with the force.
         if (zeroKept && std::fabs(level) > std::max(kClear * noise, kFirstForceShare * range)) {
-            if (PileMovesOver(zv, fitted, level, noises, range))
+            if (PileMovesOver(zv, fitted, levelled, level, noises, range))
                 continue;
             // Where the run rose at its end, its first samples are rest
             // only where the pile would show a rise the force's noise
@@ -189,6 +198,43 @@ Rest RestBeforeImpact(const CWaveSeries& force, const CWaveSeries& zv, const Noi
         return {level, levelled};
     }
     return {};
+}
+
+// Whether the samples after the first hold one level within their noise,
+// as many of them as a rise would show its trend over (kFitSamples), flat,
+// from which the pulse later rises by most of the record's range: a rise
+// the record begins on moves those samples.
+bool RestFromSecondSample(const CWaveSeries& force, double noise)
+{
+    const int n = force.GetCount();
+    if (n <= 2 * kFitSamples)
+        return false;
+    const auto at = [&force](int i) { return static_cast<double>(force.ValueAt(i)); };
+    double sum = at(1);
+    for (int held = 1; held < kFitSamples; ++held) {
+        if (std::fabs(at(held + 1) - sum / held) > kClear * noise * std::sqrt(1.0 + 1.0 / held))
+            return false;
+        sum += at(held + 1);
+    }
+    const double level = sum / kFitSamples;
+    double top = at(0);
+    double bottom = top;
+    for (int i = 0; i < n; ++i) {
+        top = std::max(top, at(i));
+        bottom = std::min(bottom, at(i));
+    }
+    const double range = top - bottom;
+    // No trend over them beyond the noise.
+    const double middle = (kFitSamples + 1) / 2.0;
+    double moment = 0.0;
+    double spread = 0.0;
+    for (int i = 1; i <= kFitSamples; ++i) {
+        moment += (i - middle) * at(i);
+        spread += (i - middle) * (i - middle);
+    }
+    if (std::fabs(moment / spread) * std::sqrt(spread) > 3.0 * std::max(noise, 1e-9 * range))
+        return false;
+    return top - level > 0.5 * range;
 }
 
 // The record's first peak: the first sample from which the force falls by
@@ -248,7 +294,7 @@ bool RoseFromRestAtFirstSample(const CWaveSeries& force, double level, int first
 RecordBeginning FindRecordBeginning(const CCaseCalc& calc, VelocitySource source, int zeroLineSamples)
 {
     RecordBeginning beginning;
-    const CWaveSeries& force = calc.GetForceSeries();
+    CWaveSeries force = calc.GetForceSeries();
     const CWaveSeries& zv = calc.GetZVSeries();
     if (force.GetCount() < 2 || zv.GetCount() < 2 || calc.HasNoForceChannel() || calc.HasNoVelocityChannel())
         return beginning;
@@ -263,6 +309,7 @@ RecordBeginning FindRecordBeginning(const CCaseCalc& calc, VelocitySource source
         return beginning;
     const double forceNoise = SampleNoise(force);
     const double zvNoise = SampleNoise(zv);
+
     // The reader's zero line leaves the samples it is taken from about 0:
     // where one of them, over a few samples together, stands off 0 by more
     // than a share of the pulse and five times their noise, the blow lies
@@ -288,8 +335,21 @@ RecordBeginning FindRecordBeginning(const CCaseCalc& calc, VelocitySource source
     // line took in the blow: such a record holds no rest to tell from.
     // Never the record's end, which may lie off rest (a pile still moving,
     // a gauge whose zero the blow shifted).
-    const Rest rest = RestBeforeImpact(force, zv, {forceNoise, zvNoise, ZvStepNoise(zv)}, zeroLineSamples == 0,
-                                       source == VelocitySource::Stored);
+    const Noises noises{forceNoise, zvNoise, ZvStepNoise(zv)};
+    Rest rest = RestBeforeImpact(force, zv, noises, zeroLineSamples == 0, source == VelocitySource::Stored);
+    // A lone first sample off the rest the record holds from its second on,
+    // from which the pulse rises later (a converter's glitch as the
+    // instrument starts), is no late start: the record is judged from that
+    // rest, as though its first sample held it too.
+    std::vector<float> mended;
+    if (rest.held == 0 && RestFromSecondSample(force, forceNoise)) {
+        mended.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            mended[static_cast<std::size_t>(i)] = force.ValueAt(i);
+        mended[0] = mended[1];
+        force = CWaveSeries(mended.data(), n, force.GetDt());
+        rest = RestBeforeImpact(force, zv, noises, zeroLineSamples == 0, source == VelocitySource::Stored);
+    }
     const bool restUnknown = rest.held == 0 && beginning.forceZeroMissing;
     beginning.restUnknown = restUnknown;
     const double level = rest.level;
@@ -313,6 +373,11 @@ RecordBeginning FindRecordBeginning(const CCaseCalc& calc, VelocitySource source
     const double clear = std::max(kClear * std::hypot(forceNoise, restNoise), kFirstForceShare * peak);
     const double above = at(0);
     if (!restUnknown && !(above > clear))
+        return beginning;
+    // A rest held from the first sample over as many samples as a rise
+    // would show its trend over holds that sample too: one sample further
+    // off it than its noise usually reaches (a glitch) is no late start.
+    if (rest.held >= kFitSamples)
         return beginning;
     // The speed before the first sample: a velocity summed from it lacks
     // what the force there carries, beyond the two curves' noise over the

@@ -455,10 +455,9 @@ Stretch TailStretchOf(std::span<const float> samples, double noise)
     return StretchOf(TailOf(samples), noise, kHeldSamples - 1);
 }
 
-// The most samples an instrument's filter spreads a step over: a slower
-// passage between two levels is a step only where it leaves the stored
-// zero for its level (a record begun on its pulse's top falls slowly back
-// to the zero its gauge rests at).
+// The most samples an instrument's filter spreads a step over quickly: a
+// slower passage between two levels comes to its level as slowly as it
+// left the rest.
 constexpr std::size_t kSpreadSamples = 16;
 
 // Whether the excursion from `departure` to the record's end is a jump to
@@ -469,6 +468,18 @@ constexpr std::size_t kSpreadSamples = 16;
 // it over; a blow's pulse, however slow (a soft blow over 60 samples, a
 // long pile still moving at the record's end), passes beyond the level
 // its record ends at and falls back towards it.
+// Whether a passage from `departure` to a level nearer the stored zero
+// than `zero` may be a step: a level held from the first sample as long as
+// a rest is read from, quiet, is left for it. A pulse the record begins on,
+// however wide, bends within that many samples, and falls slowly back to
+// the zero its gauge rests at.
+bool LeftAHeldLevel(std::span<const float> samples, std::size_t departure, double zero, double level, double noise)
+{
+    if (std::fabs(level) > std::fabs(zero))
+        return true;
+    return departure >= kRestReliable && StretchOf(samples.first(departure), noise).quiet;
+}
+
 bool SpreadJumpHolds(std::span<const float> samples, std::size_t departure, double zero, double noise)
 {
     const std::span<const float> after = samples.subspan(departure);
@@ -479,7 +490,7 @@ bool SpreadJumpHolds(std::span<const float> samples, std::size_t departure, doub
         ++settled;
     if (after.size() - settled < kRestSamples)
         return false;
-    if (settled > kSpreadSamples && !(std::fabs(level) > std::fabs(zero)))
+    if (settled > kSpreadSamples && !LeftAHeldLevel(samples, departure, zero, level, noise))
         return false;
     // A slow passage comes to its level as slowly as it left the rest: the
     // last of it lies within the level's noise and a little beyond.
@@ -495,6 +506,44 @@ bool SpreadJumpHolds(std::span<const float> samples, std::size_t departure, doub
             return false;
         if (i > 0 && direction * (x - static_cast<double>(after[i - 1])) < -near)
             return false;
+    }
+    return true;
+}
+
+// Whether the excursion from `departure` to the record's end settles, after
+// an overshoot or a ringing, on a level of its own that it holds to the
+// end, without ever coming back towards the rest it left: a step seen
+// through a gauge's or a filter's ringing. It never moves the other way off
+// the rest, once past half-way to that level it stays more than a quarter
+// of the way there, and it never goes beyond the level by more than the
+// step itself. A blow's pulse comes back: it
+// passes far beyond whatever level its record ends at (a gauge zero the blow
+// shifted, a pile still moving) and falls back towards its rest.
+bool RingingStepHolds(std::span<const float> samples, std::size_t departure, double zero, double noise)
+{
+    const std::span<const float> after = samples.subspan(departure);
+    const double level = MedianOf(TailOf(after));
+    const double step = level - zero;
+    if (!(std::fabs(step) > kStandsOut * noise))
+        return false;
+    // Held from where the ringing last leaves the level's noise, for as
+    // long as a rest is read from.
+    const double near = kQuiet * noise;
+    std::size_t settled = after.size();
+    while (settled > 0 && std::fabs(static_cast<double>(after[settled - 1]) - level) <= near)
+        --settled;
+    // Ringing is told from a pulse only where the level left was held
+    // quiet from the first sample as long as a rest is read from.
+    if (after.size() - settled < kRestReliable || departure < kRestReliable
+        || !StretchOf(samples.first(departure), noise).quiet)
+        return false;
+    const double direction = step > 0.0 ? 1.0 : -1.0;
+    bool past = false;
+    for (const float x : after) {
+        const double toward = direction * (static_cast<double>(x) - zero);
+        if (toward > 2.0 * std::fabs(step) || toward < -near || (past && toward < 0.25 * std::fabs(step)))
+            return false;
+        past = past || toward > 0.5 * std::fabs(step);
     }
     return true;
 }
@@ -749,10 +798,16 @@ ChannelLook LookAt(std::span<const float> samples)
         // beyond the level it comes to, nor back. Held from where it comes
         // to its level, it is that level.
         if (!look.holdsLevel && departure > 0)
-            look.holdsLevel = SpreadJumpHolds(samples, departure, look.zero, look.noise);
+            look.holdsLevel = SpreadJumpHolds(samples, departure, look.zero, look.noise)
+                              || RingingStepHolds(samples, departure, look.zero, look.noise);
     }
-    if (look.holdsLevel)
+    if (look.holdsLevel) {
         look.leftAt = departure > 0 ? look.departure : look.end;
+        // A pulse the record begins on falls back to the zero its gauge
+        // rests at; a step leaves that zero for a level of its own.
+        look.leavesForZero = std::fabs(MedianOf(TailOf(samples)))
+                             < std::fabs(MedianOf(samples.first(std::min(kLeadSamples, samples.size()))));
+    }
     if (look.strength < kStandsOut)
         FindSoftPulse(samples, look);
     return look;
@@ -796,6 +851,12 @@ RecordBlow BlowOfRecord(std::span<const ChannelLook> looks)
     // over a few samples): the force and the velocity falling together
     // from the top the record begins on. A jump is one channel's alone.
     const auto fallsWith = [](const ChannelLook& a, const ChannelLook& b) {
+        // Two steps together away from the gauges' zero are no fall: a
+        // blow's top falls back to it, on the force at least (a velocity
+        // summed from the record's first sample, begun on the top, starts
+        // at 0 and falls below it).
+        if (!a.leavesForZero && !(b.leftAt >= 0 && b.leavesForZero))
+            return false;
         const bool fallOnly = StandsOut(b) && b.end - b.departure <= 2 * static_cast<int>(kHeldSamples);
         return SameFall(a.leftAt, b.leftAt) || SameFall(a.leftAt, b.spike)
                || (fallOnly && SameFall(a.leftAt, b.departure));

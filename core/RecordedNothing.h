@@ -51,6 +51,9 @@ struct ChannelLook {
     // another to its last (holdsLevel, standing out of its noise) leaves
     // the first: -1 for any other.
     int leftAt = -1;
+    // Such a channel comes to a level nearer the stored zero than the one
+    // it left: a top falling back to rest, not a step away from it.
+    bool leavesForZero = false;
     // The first sample stands off the rest the record's end shows: the
     // record begins on the channel's pulse.
     bool begunOn = false;

@@ -174,6 +174,22 @@ FrameState::CopyBeginning FrameState::CopyBeginningOf(const SaveAsChoice& choice
         const std::string share = CopySharePercent(mine.forceShare);
         const std::string zeroLine = std::to_string(mine.zeroLineSamples);
         const bool zeroOnly = record.forceZero && !record.velocity && !record.motion;
+        // A record with no rest before its blow and a zero line that takes
+        // the blow in has no share of its peak to name: its first force is
+        // weighed from no rest.
+        if (mine.restUnknown) {
+            if (chinese)
+                result.refusal = "记录在锤击之前没有静止段，而力的零线取自前 " + zeroLine
+                                 + " 个采样点的均值，其中含有锤击，不能给出 " + given + "，而其 " + format
+                                 + " 副本重新打开时会把它们当作实测值给出：该格式不保存记录从何处开始，其读取程序由采样判断";
+            else
+                result.refusal = "the record holds no rest before its blow, and its force's zero line, the mean of "
+                                 "its first " + zeroLine + " samples, takes in the blow; it cannot give " + given
+                                 + ", which its " + format
+                                 + " copy would reopen with as measured: the format keeps no mark of where its "
+                                   "record began, and its reader judges that from the samples";
+            return result;
+        }
         if (chinese)
             result.refusal = (zeroOnly ? "记录的力以其前 " + zeroLine + " 个采样点的均值为零线，而锤击落在其中"
                                        : "记录始于锤击之中（第一个采样的力已为其峰值的 " + share + "%）")

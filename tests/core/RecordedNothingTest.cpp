@@ -713,35 +713,61 @@ TEST(RecordedNothingTest, ASoftBlowOnEveryChannelIsLiveByItsPower)
 // filter spreads it over: a force that steps to its level at 30 ms over 1
 // to 10 samples (evenly, or as a filter's smooth S) and holds it, beside a
 // velocity struck at 5 ms, was live with FMX 1,507 kN from 4 samples on,
-// and over 20 to 25 samples still was, with FMX 2,871 kN. Spread over 1 to
-// 200 samples, up or down, in every recording, as the force or as the
-// velocity, beside the live partner and alone, it is nothing; the partner
-// stays live.
+// and over 20 to 25 samples still was, with FMX 2,871 kN. Nor is it when a
+// gauge's or a filter's ringing carries it past its level first (10 %
+// dying in 5 samples, 30 % ringing over 15), nor a level held from the
+// first sample and left for the stored zero, nor the force and the
+// velocity stepping together away from it (FMX 2,871 kN, EMX 110 kJ):
+// a step never comes back to the rest it left. Spread over 1 to 200
+// samples, up or down, in every recording, as the force or as the
+// velocity, beside the live partner, alone and beside the same step on the
+// other channel, it is nothing; the partner stays live.
 TEST(RecordedNothingTest, AStepSpreadOverSamplesIsNoBlow)
 {
+    enum class Way { Even, Smooth, Overshoot, Ringing };
+    constexpr const char* kWayNames[] = {" evenly", " as a smooth S", " past its level by 10 % dying in 5 samples",
+                                         " ringing by 30 % over 15 samples"};
     std::uint32_t seed = 81001;
     for (const Recording& recording : kRecordings) {
-        for (const float sign : {1.0f, -1.0f}) {
-            const float level = sign * (recording.counts ? 1500.0f : 1.1e-3f);
+        const float size = recording.counts ? 1500.0f : 1.1e-3f;
+        // Up or down from the stored zero, or from a level held from the
+        // first sample down to that zero.
+        for (const int direction : {1, -1, 0}) {
             for (const int spread : {1, 2, 3, 4, 5, 10, 16, 17, 25, 60, 200}) {
-                for (const bool smooth : {false, true}) {
-                    std::vector<float> step(kN, 0.0f);
+                for (const Way way : {Way::Even, Way::Smooth, Way::Overshoot, Way::Ringing}) {
+                    const float from = direction == 0 ? size : 0.0f;
+                    const float to = direction == 0 ? 0.0f : static_cast<float>(direction) * size;
+                    std::vector<float> step(kN, from);
                     for (int i = 600; i < kN; ++i) {
                         const float share =
                             std::min(1.0f, static_cast<float>(i - 600 + 1) / static_cast<float>(spread));
-                        step[static_cast<std::size_t>(i)] =
-                            level * (smooth ? 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * share) : share);
+                        const float k = static_cast<float>(i - 600 - spread + 1);
+                        float shaped = way == Way::Smooth ? 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * share)
+                                                          : share;
+                        if (way == Way::Overshoot && k > 0.0f)
+                            shaped += 0.1f * std::exp(-k / 5.0f);
+                        if (way == Way::Ringing && k > 0.0f)
+                            shaped += 0.3f * std::exp(-k / 15.0f) * std::cos(std::numbers::pi_v<float> * k / 15.0f);
+                        step[static_cast<std::size_t>(i)] = from + (to - from) * shaped;
                     }
-                    SCOPED_TRACE(std::string(recording.name) + ", a step " + (sign > 0.0f ? "up" : "down")
-                                 + " spread over " + std::to_string(spread)
-                                 + (smooth ? " samples as a smooth S" : " samples evenly"));
+                    SCOPED_TRACE(std::string(recording.name) + ", a step "
+                                 + (direction > 0 ? "up" : direction < 0 ? "down" : "down from a held level to 0")
+                                 + " spread over " + std::to_string(spread) + " samples"
+                                 + kWayNames[static_cast<int>(way)]);
                     const std::vector<float> jump = RecordedAs(step, recording, ++seed);
-                    const std::vector<float> live = RecordedAs(Blow(std::fabs(level), 100, 80), recording, ++seed);
+                    const std::vector<float> live = RecordedAs(Blow(size, 100, 80), recording, ++seed);
                     const std::span<const float> asForce[] = {jump, live};
                     EXPECT_EQ(MeasuredChannels(asForce), (std::vector<bool>{false, true}));
                     const std::span<const float> asVelocity[] = {live, jump};
                     EXPECT_EQ(MeasuredChannels(asVelocity), (std::vector<bool>{true, false}));
                     EXPECT_TRUE(RecordedNothing(jump));
+                    // Both channels leaving a held level for the stored zero
+                    // together is the fall of a top the record begins on.
+                    if (direction == 0)
+                        continue;
+                    const std::vector<float> partner = RecordedAs(step, recording, ++seed);
+                    const std::span<const float> together[] = {jump, partner};
+                    EXPECT_EQ(MeasuredChannels(together), (std::vector<bool>{false, false}));
                 }
             }
         }

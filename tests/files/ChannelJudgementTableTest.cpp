@@ -34,6 +34,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -438,7 +439,9 @@ double Clearance(const std::vector<int>& pulse, int noise)
 // gauge), or a velocity that does so beside the live force, is no blow:
 // "recorded nothing", where over 4 samples and more it was live with FMX
 // 1,507 kN, and, once that was mended, over 20 and 25 samples still was,
-// with FMX 2,871 kN.
+// with FMX 2,871 kN; so is a step that rings past its level first, one
+// down to the zero from a level held from the start, and the force and the
+// velocity stepping away from their zero together.
 TEST_F(ChannelJudgementTableTest, ASoftBlowIsLiveAndASpreadStepIsNotInANumberedFile)
 {
     const Bytes source = ReadBytes(Sample("P07-20.000"));
@@ -508,20 +511,41 @@ TEST_F(ChannelJudgementTableTest, ASoftBlowIsLiveAndASpreadStepIsNotInANumberedF
 
     // 30 ms at P07-20's 50 µs.
     constexpr std::size_t kStepAt = 600;
+    // Up or down from the stored zero, or down to it from a level held from
+    // the first sample; plain, or ringing past its level by 30 % over 15
+    // samples (a gauge's or a filter's ringing) before it holds it.
     for (const int spread : {1, 5, 10, 16, 17, 20, 25, 60, 200}) {
-        for (const int sign : {1, -1}) {
-            SCOPED_TRACE(std::string("a step ") + (sign > 0 ? "up" : "down") + " spread over " + std::to_string(spread)
-                         + " samples");
-            std::vector<int> step(force.size(), 0);
-            for (std::size_t i = kStepAt; i < step.size(); ++i)
-                step[i] = sign * static_cast<int>(std::lround(
-                    forcePeak * std::min(1.0, static_cast<double>(i - kStepAt + 1) / static_cast<double>(spread))));
-            const auto loose = open(step, velocity, "loose-gauge");
-            EXPECT_TRUE(loose->GetBlowRecord().GetStrainChannel(0)->RecordedNothing());
-            EXPECT_TRUE(loose->GetBlowRecord().GetAccelChannel(0)->IsMeasured());
-            const auto looseVelocity = open(force, step, "loose-accelerometer");
-            EXPECT_TRUE(looseVelocity->GetBlowRecord().GetAccelChannel(0)->RecordedNothing());
-            EXPECT_TRUE(looseVelocity->GetBlowRecord().GetStrainChannel(0)->IsMeasured());
+        for (const int sign : {1, -1, 0}) {
+            for (const bool ringing : {false, true}) {
+                SCOPED_TRACE(std::string("a step ")
+                             + (sign > 0 ? "up" : sign < 0 ? "down" : "down to 0 from a level held from the start")
+                             + " spread over " + std::to_string(spread) + " samples" + (ringing ? ", ringing" : ""));
+                const double from = sign == 0 ? forcePeak : 0.0;
+                const double to = sign == 0 ? 0.0 : sign * forcePeak;
+                std::vector<int> step(force.size(), static_cast<int>(from));
+                for (std::size_t i = kStepAt; i < step.size(); ++i) {
+                    double share = std::min(1.0, static_cast<double>(i - kStepAt + 1) / static_cast<double>(spread));
+                    const double k = static_cast<double>(i - kStepAt + 1) - spread;
+                    if (ringing && k > 0.0)
+                        share += 0.3 * std::exp(-k / 15.0) * std::cos(std::numbers::pi * k / 15.0);
+                    step[i] = static_cast<int>(std::lround(from + (to - from) * share));
+                }
+                const auto loose = open(step, velocity, "loose-gauge");
+                EXPECT_TRUE(loose->GetBlowRecord().GetStrainChannel(0)->RecordedNothing());
+                EXPECT_TRUE(loose->GetBlowRecord().GetAccelChannel(0)->IsMeasured());
+                const auto looseVelocity = open(force, step, "loose-accelerometer");
+                EXPECT_TRUE(looseVelocity->GetBlowRecord().GetAccelChannel(0)->RecordedNothing());
+                EXPECT_TRUE(looseVelocity->GetBlowRecord().GetStrainChannel(0)->IsMeasured());
+                // Both gauges stepping away from their zero together are no
+                // blow either (they gave FMX 2,871 kN, EMX 110 kJ); both
+                // falling to it together from the start is a top the record
+                // begins on.
+                if (sign != 0) {
+                    const auto both = open(step, step, "both-stepped");
+                    EXPECT_TRUE(both->GetBlowRecord().GetStrainChannel(0)->RecordedNothing());
+                    EXPECT_TRUE(both->GetBlowRecord().GetAccelChannel(0)->RecordedNothing());
+                }
+            }
         }
     }
 }

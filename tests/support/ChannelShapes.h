@@ -67,19 +67,25 @@ inline float PeakOf(const std::vector<float>& x)
 // is still one level left once. Up from 40 samples after the impact (a
 // loose gauge), or down from half-way through the record in noise of 2 to
 // 5 counts.
-inline Shape SpreadStep(int spread, bool up)
+// Ringing, it passes its level by 30 % and rings about it over 15 samples
+// before it holds it: still no blow, as it never comes back.
+inline Shape SpreadStep(int spread, bool up, bool ringing = false)
 {
     const std::string name = std::string("one level ")
                              + (up ? "from 40 samples after the impact on"
                                    : "from half-way through on, in noise of 2 to 5 counts,")
-                             + " reached " + (up ? "up" : "down") + " over " + std::to_string(spread) + " samples";
-    return {name, false, [spread, up](const Blow& b) {
+                             + " reached " + (up ? "up" : "down") + " over " + std::to_string(spread) + " samples"
+                             + (ringing ? ", ringing past it first" : "");
+    return {name, false, [spread, up, ringing](const Blow& b) {
                 Noise noise(static_cast<std::uint32_t>(59 + spread));
                 std::vector<float> x(b.live.size());
                 const float level = (up ? 0.3f : -0.3f) * PeakOf(b.live);
                 const std::size_t at = up ? static_cast<std::size_t>(b.impact + 40) : x.size() / 2;
                 for (std::size_t i = at; i < x.size(); ++i) {
-                    const float share = std::min(1.0f, static_cast<float>(i - at + 1) / static_cast<float>(spread));
+                    float share = std::min(1.0f, static_cast<float>(i - at + 1) / static_cast<float>(spread));
+                    const float k = static_cast<float>(i - at + 1) - static_cast<float>(spread);
+                    if (ringing && k > 0.0f)
+                        share += 0.3f * std::exp(-k / 15.0f) * std::cos(3.14159265f * k / 15.0f);
                     x[i] = level * share;
                 }
                 if (!up) {
@@ -197,6 +203,10 @@ inline const std::vector<Shape>& Shapes()
         for (const int spread : {1, 5, 16, 17, 25, 60, 200}) {
             s.push_back(SpreadStep(spread, true));
             s.push_back(SpreadStep(spread, false));
+        }
+        for (const int spread : {1, 25}) {
+            s.push_back(SpreadStep(spread, true, true));
+            s.push_back(SpreadStep(spread, false, true));
         }
         s.push_back(SoftBlow(15));
         s.push_back(SoftBlow(50));

@@ -5,10 +5,12 @@
 // from its end. Blows of 9, 23, 41 and 63 m piles, made by the independent
 // pile simulator, each ending at rest, still moving, or at rest with its
 // force's zero shifted up or down by the blow; its gauges resting at their
-// stored zero, or off it up and down by 2 to 10 % of the peak (before the
-// rise only: a record that holds no rest has only the stored zero); the
-// record begun 21, 19, 7, 6, 4, 2, 1 and 0 samples before the rise (a rest
-// of 22 samples down to one), 2 samples into it, where its force reaches 5,
+// stored zero, or off it up and down by 2 to 10 % of the peak, the force
+// alone or with the stored velocity beside it (before the rise only: a
+// record that holds no rest has only the stored zero); the record begun 21,
+// 19, 7, 6, 4, 2, 1 and 0 samples before the rise (a rest of 22 samples
+// down to one), with 10 to 20 samples of rest after a first force raised by
+// a converter's glitch of 5 to 33 % of the peak, 2 samples into it, where its force reaches 5,
 // 15, 45 and 80 % of its peak, at the peak, or half-way from the peak to
 // t1 + 2L/c; written as QTV and VMD (force with acceleration) and .000
 // (force with velocity) by the program's writers and opened through the
@@ -49,6 +51,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -101,6 +104,9 @@ struct Beginning {
     const char* name;
     Kind kind;
     int amount; // samples before or into the rise, or the force's share of its peak, %
+    // A converter's glitch as the instrument starts: the first sample's
+    // force raised by this share of the peak, the record at rest after it.
+    double glitch = 0.0;
 };
 // Before the rise, the record holds amount + 1 samples of rest (the last
 // sample at rest, the foot, among them).
@@ -109,6 +115,9 @@ constexpr Beginning kBeginnings[] = {
     {"7 samples before the rise", Kind::Before, 7},   {"6 samples before the rise", Kind::Before, 6},
     {"4 samples before the rise", Kind::Before, 4},   {"2 samples before the rise", Kind::Before, 2},
     {"1 sample before the rise", Kind::Before, 1},    {"0 samples before the rise", Kind::Before, 0},
+    {"19 samples before the rise, its first force a glitch of 33 % of the peak", Kind::Before, 19, 0.33},
+    {"12 samples before the rise, its first force a glitch of 11 % of the peak", Kind::Before, 12, 0.11},
+    {"9 samples before the rise, its first force a glitch of 5 % of the peak", Kind::Before, 9, 0.05},
     {"2 samples into the rise", Kind::Into, 2},
     {"5 % into the rise", Kind::Share, 5},            {"15 % into the rise", Kind::Share, 15},
     {"45 % into the rise", Kind::Share, 45},          {"80 % into the rise", Kind::Share, 80},
@@ -215,10 +224,19 @@ constexpr double kOffsets[] = {0.02, 0.05, 0.07, 0.10};
 
 // The blow as gauges whose zero stands `shift` kN off the stored zero keep
 // it: every force sample moved by it.
-Blow GaugeOffBy(Blow b, double shift)
+// With `both`, the velocity stored beside it stands off its zero with it,
+// as far (F = Z v): both gauges of a numbered text file or a CSV held off
+// together, the pulse rising from there.
+Blow GaugeOffBy(Blow b, double shift, bool both = false)
 {
     for (double& f : b.force)
         f += shift;
+    if (both) {
+        const double impedance =
+            static_cast<double>(DrivingSample::kDensity) * 4.0 * static_cast<double>(DrivingSample::kArea);
+        for (double& v : b.velocity)
+            v += shift / impedance;
+    }
     return b;
 }
 
@@ -487,6 +505,7 @@ TEST_F(RecordBeginningTableTest, EachValueIsTheWholeRecordsOrNoneWithTheNote)
 {
     ASSERT_TRUE(folder.isValid());
     std::uint32_t seed = 1;
+    std::uint32_t extraSeed = 1000003;
     for (std::size_t p = 0; p < std::size(kPiles); ++p) {
         const PileRow& row = kPiles[p];
         const Blow simulated = Simulate(row);
@@ -502,23 +521,27 @@ TEST_F(RecordBeginningTableTest, EachValueIsTheWholeRecordsOrNoneWithTheNote)
             // 10 % of the peak (a gauge offset standing through the
             // record): the rest the record shows is its own.
             const double off = kOffsets[(p + e) % std::size(kOffsets)];
-            for (const double offShare : {0.0, off, -off}) {
-                const Blow g = GaugeOffBy(b, offShare * b.peak);
+            for (const auto& [offShare, both] : {std::pair{0.0, false}, {off, false}, {-off, false}, {off, true}}) {
+                const Blow g = GaugeOffBy(b, offShare * b.peak, both);
                 const std::string offName =
                     offShare == 0.0 ? "the gauges at their stored zero"
-                                    : "the gauges' rest " + std::to_string(std::lround(100.0 * offShare)) +
+                                    : std::string(both ? "the force's and the stored velocity's" : "the gauges'") +
+                                          " rest " + std::to_string(std::lround(100.0 * offShare)) +
                                           " % of the peak off their stored zero";
-                const auto wholeWriter = Record(row, g, reference, counts, ++seed);
+                // The rows of both gauges off and of a glitch draw their
+                // noise apart, so that the others keep theirs.
+                std::uint32_t& wholeSeed = both ? extraSeed : seed;
+                const auto wholeWriter = Record(row, g, reference, counts, ++wholeSeed);
                 std::map<std::string, Values> whole;
                 {
                     const std::string stem = Path("");
                     ASSERT_TRUE(wholeWriter->WriteVmd(stem + ".VMD"));
                     wholeWriter->WriteQtv(stem + ".QTV");
                     wholeWriter->Write000(stem + ".000");
-                    StoreVelocity(stem + ".000", Window(b.velocity, reference), counts, ++seed);
+                    StoreVelocity(stem + ".000", Window(g.velocity, reference), counts, ++wholeSeed);
                     for (const char* ext : {".QTV", ".VMD", ".000"})
                         whole[ext] = Opened(stem + ext);
-                    whole["CSV"] = Csv(g, reference, counts, false, ++seed);
+                    whole["CSV"] = Csv(g, reference, counts, false, ++wholeSeed);
                     whole["CSV summed"] = whole["CSV"];
                 }
                 for (const auto& [format, w] : whole) {
@@ -531,6 +554,9 @@ TEST_F(RecordBeginningTableTest, EachValueIsTheWholeRecordsOrNoneWithTheNote)
                     // be read from: the offset rows are those with a rest.
                     if (offShare != 0.0 && at.kind != Kind::Before)
                         continue;
+                    // A glitch is weighed on gauges resting at their zero.
+                    if (offShare != 0.0 && at.glitch != 0.0)
+                        continue;
                     const int from = FirstSample(b, at);
                     const double firstShare =
                         b.force[static_cast<std::size_t>(from)] / b.force[static_cast<std::size_t>(b.top)];
@@ -538,7 +564,12 @@ TEST_F(RecordBeginningTableTest, EachValueIsTheWholeRecordsOrNoneWithTheNote)
                     // at rest lies off the stored zero has that zero to be
                     // read from, and may be taken as begun inside (none with
                     // the note), never given a wrong value.
-                    const bool fromRest = from < b.foot || (from == b.foot && offShare == 0.0);
+                    // Both gauges off their zero together over fewer
+                    // samples than a rise shows its trend over (8) may be
+                    // taken as a rise hidden in the noise (none with the
+                    // note), never given a wrong value.
+                    const bool fromRest = (from < b.foot && (!both || b.foot - from + 1 >= 8))
+                                          || (from == b.foot && offShare == 0.0);
                     const bool pastRise = from >= b.top || firstShare > 0.95;
                     // The first sample carries the blow clearly: two steps of
                     // its rise or more, and off rest by four times the noise.
@@ -549,18 +580,26 @@ TEST_F(RecordBeginningTableTest, EachValueIsTheWholeRecordsOrNoneWithTheNote)
                     for (int i = reference + kN; i < from + kN; ++i)
                         moved += b.velocity[static_cast<std::size_t>(i)] * kDtS * 1000.0;
                     moved = std::fabs(moved);
-                    const auto writer = Record(row, g, from, counts, ++seed);
+                    std::uint32_t& rowSeed = both || at.glitch != 0.0 ? extraSeed : seed;
+                    Blow recorded = g;
+                    recorded.force[static_cast<std::size_t>(from)] += at.glitch * b.peak;
+                    const auto writer = Record(row, recorded, from, counts, ++rowSeed);
                     const std::string stem = Path("");
                     ASSERT_TRUE(writer->WriteVmd(stem + ".VMD"));
                     writer->WriteQtv(stem + ".QTV");
                     writer->Write000(stem + ".000");
-                    StoreVelocity(stem + ".000", Window(b.velocity, from), counts, ++seed);
+                    StoreVelocity(stem + ".000", Window(g.velocity, from), counts, ++rowSeed);
                     std::map<std::string, Values> got;
                     for (const char* ext : {".QTV", ".VMD", ".000"})
                         got[ext] = Opened(stem + ext);
-                    got["CSV"] = Csv(g, from, counts, false, ++seed);
-                    got["CSV summed"] = Csv(g, from, counts, true, ++seed);
+                    got["CSV"] = Csv(recorded, from, counts, false, ++rowSeed);
+                    got["CSV summed"] = Csv(recorded, from, counts, true, ++rowSeed);
                     for (const auto& [format, v] : got) {
+                        // An accelerometer, and a ZV summed from the first
+                        // sample, keep no velocity's offset: those rows are
+                        // the force's alone.
+                        if (both && format != ".000" && format != "CSV")
+                            continue;
                         SCOPED_TRACE(std::string(row.name) + ", " + EndName(end) + ", " + offName + ", ±" +
                                      std::to_string(counts) + " counts, " + format + ", the record begun " + at.name +
                                      " (first force " +
