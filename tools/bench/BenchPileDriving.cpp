@@ -97,18 +97,10 @@ std::vector<DrivingBlowValues> DrivenOverAndOver(std::int32_t blows, std::int32_
     return values;
 }
 
-// A record driven again and again: 9,999 blows going from 3.00 m to
-// 8.00 m ten times over (the pile pulled and driven anew), each length
-// typed to the cm; grouped as the monitor groups a record on opening (the
-// blows out of depth order place no step). Its time grows with the blows:
-// the search walks a step's blows in strides and tries no round step
-// twice. 9,999 blows took 17 ms on one core of a shared 8-core machine on
-// 17 December 2026 (RelWithDebInfo), 23 ms before the hard-driving search
-// came in and 130 to 170 ms after it, before those.
-void BM_RedrivenDrive(benchmark::State& state)
+// Groups the blows as the monitor groups a record on opening, once an
+// iteration; the groups made are the benchmark's counter.
+void GroupAsOnOpening(benchmark::State& state, const std::vector<DrivingBlowValues>& values, std::int32_t blows)
 {
-    const auto blows = static_cast<std::int32_t>(state.range(0));
-    const std::vector<DrivingBlowValues> values = DrivenOverAndOver(blows, (blows + 9) / 10, 100.0, false);
     std::size_t groups = 0;
     for (auto _ : state) {
         CPileDrivingMonitor monitor;
@@ -121,6 +113,21 @@ void BM_RedrivenDrive(benchmark::State& state)
     state.counters["groups"] = static_cast<double>(groups);
 }
 
+// A record driven again and again: 9,999 blows going from 3.00 m to
+// 8.00 m ten times over (the pile pulled and driven anew), each length
+// typed to the cm; grouped as the monitor groups a record on opening (the
+// blows out of depth order place no step). Its time grows with the blows:
+// the search walks a step's blows in strides and tries no round step
+// twice. 9,999 blows took 17 ms on one core of a shared 8-core machine on
+// 17 December 2026 (RelWithDebInfo), 23 ms before the hard-driving search
+// came in and 130 to 170 ms after it, before those.
+void BM_RedrivenDrive(benchmark::State& state)
+{
+    const auto blows = static_cast<std::int32_t>(state.range(0));
+    const std::vector<DrivingBlowValues> values = DrivenOverAndOver(blows, (blows + 9) / 10, 100.0, false);
+    GroupAsOnOpening(state, values, blows);
+}
+
 // A record driven down and back up, 1,000 blows a pass, each length typed
 // to the mm, grouped as the monitor groups it on opening: the groups of
 // 16,000 blows are a small part of the minute its report may take.
@@ -128,16 +135,7 @@ void BM_DrivenBackAndForth(benchmark::State& state)
 {
     const auto blows = static_cast<std::int32_t>(state.range(0));
     const std::vector<DrivingBlowValues> values = DrivenOverAndOver(blows, 1000, 1000.0, true);
-    std::size_t groups = 0;
-    for (auto _ : state) {
-        CPileDrivingMonitor monitor;
-        PileDrivingLengths lengths;
-        monitor.BuildBlowRecords(values, 19.0f, blows, lengths, [](float f) { return f; });
-        monitor.RebuildGroupTable(lengths);
-        groups = monitor.Groups().size();
-        benchmark::DoNotOptimize(groups);
-    }
-    state.counters["groups"] = static_cast<double>(groups);
+    GroupAsOnOpening(state, values, blows);
 }
 
 } // namespace
