@@ -27,6 +27,7 @@
 #include "FrameCommand.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
+#include "KeptFiles.h"
 #include "QTVSaveDlg.h"
 #include "QtMessageSink.h"
 #include "RecordsOfBlows.h"
@@ -61,30 +62,10 @@ namespace {
 
 using namespace CommandIds;
 
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-struct Kept {
-    std::string bytes;
-    long long seconds = 0;
-    long nanoseconds = 0;
-    bool operator==(const Kept&) const = default;
-};
-
-Kept KeptOf(const std::string& path)
-{
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return {recordsofblows::FileBytes(path), static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
-}
-
-void DateOlder(const std::string& path)
-{
-    struct timespec times[2] = {{1718000000, 0}, {1718000000, 0}};
-    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
-}
+using keptfiles::DateOlder;
+using keptfiles::Kept;
+using keptfiles::KeptOf;
+using keptfiles::WriteBytes;
 
 const std::string kOldPicture = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(4000, '\x33');
 

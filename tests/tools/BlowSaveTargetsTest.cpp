@@ -25,6 +25,7 @@
 #include "DateText.h"
 #include "GlobalTables.h"
 #include "JoinedW01.h"
+#include "KeptFiles.h"
 #include "MessageSink.h"
 #include "QueryToolRun.h"
 #include "SaveAsChoice.h"
@@ -55,39 +56,15 @@ std::string ReadBytes(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using keptfiles::DateOlder;
+using keptfiles::Kept;
+using keptfiles::KeptOf;
+using keptfiles::WriteBytes;
 
 bool Exists(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
-}
-
-// A file as it stands: its bytes and its modification time to the
-// nanosecond.
-struct Kept {
-    std::string bytes;
-    long long seconds = 0;
-    long nanoseconds = 0;
-    bool operator==(const Kept&) const = default;
-};
-
-Kept KeptOf(const std::string& path)
-{
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return {ReadBytes(path), static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
-}
-
-// Dates an older file a day in 2024, so that a save that touched its time
-// shows.
-void DateOlder(const std::string& path)
-{
-    struct timespec times[2] = {{1718000000, 0}, {1718000000, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
 // The record's dates: as its file holds them (a W01 reader gives the test

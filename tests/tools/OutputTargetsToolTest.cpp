@@ -13,6 +13,7 @@
 #include "AppSettings.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
+#include "KeptFiles.h"
 #include "MessageSink.h"
 #include "QueryToolRun.h"
 #include "RecordsOfBlows.h"
@@ -33,33 +34,10 @@
 
 namespace {
 
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// A file as it stands: its bytes and its modification time to the
-// nanosecond.
-struct Kept {
-    std::string bytes;
-    long long seconds = 0;
-    long nanoseconds = 0;
-    bool operator==(const Kept&) const = default;
-};
-
-Kept KeptOf(const std::string& path)
-{
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return {recordsofblows::FileBytes(path), static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
-}
-
-// Dated a day in 2024, so that a write that touched a file's time shows.
-void DateOlder(const std::string& path)
-{
-    struct timespec times[2] = {{1718000000, 0}, {1718000000, 0}};
-    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
-}
+using keptfiles::DateOlder;
+using keptfiles::Kept;
+using keptfiles::KeptOf;
+using keptfiles::WriteBytes;
 
 // A picture an earlier output left: no record in it.
 const std::string kOldPicture = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(4000, '\x22');
