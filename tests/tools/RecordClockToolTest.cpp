@@ -15,6 +15,7 @@
 #include "QueryToolRun.h"
 #include "TestPaths.h"
 #include "TimeZoneScope.h"
+#include "WholeFile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -40,19 +41,8 @@ QJsonObject Json(const ToolRun& run)
     return QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
 }
 
-QByteArray ReadAll(const std::string& path)
-{
-    QFile file(QString::fromStdString(path));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
-    return file.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using wholefile::ReadAll;
+using wholefile::WriteAll;
 
 // A text field of fixed width: the text, then zeros.
 void PutText(QByteArray& bytes, qsizetype at, qsizetype width, const std::string& text)

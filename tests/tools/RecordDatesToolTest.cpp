@@ -16,6 +16,7 @@
 #include "TestPaths.h"
 #include "TimeZoneScope.h"
 #include "VmdxSampleLayout.h"
+#include "WholeFile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -40,19 +41,8 @@ QJsonObject TestInfo(const ToolRun& run)
     return QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object()[QStringLiteral("test_info")].toObject();
 }
 
-QByteArray ReadAll(const std::string& path)
-{
-    QFile file(QString::fromStdString(path));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
-    return file.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using wholefile::ReadAll;
+using wholefile::WriteAll;
 
 void PutI32(QByteArray& bytes, std::size_t at, std::int32_t value)
 {
