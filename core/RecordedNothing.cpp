@@ -1148,7 +1148,6 @@ bool SilentSeveral(std::uint8_t bits)
 
 } // namespace
 
-// "e1", "e1 and e2", "A1, A2 and A3"; Chinese "e1、e2".
 std::string ChannelNamesOf(std::uint8_t bits, char prefix, bool chinese)
 {
     std::vector<std::string> names;
@@ -1156,6 +1155,11 @@ std::string ChannelNamesOf(std::uint8_t bits, char prefix, bool chinese)
         if ((bits & (1u << k)) != 0)
             names.push_back(std::string(1, prefix) + std::to_string(k + 1));
     }
+    return NamesListed(names, chinese);
+}
+
+std::string NamesListed(const std::vector<std::string>& names, bool chinese)
+{
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0)

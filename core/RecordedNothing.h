@@ -145,6 +145,10 @@ const char* MissingWaveReason(bool chinese);
 // list: "A1", "A1 and A2", "e1, e2 and e3"; "A1、A2" in Chinese.
 std::string ChannelNamesOf(std::uint8_t bits, char prefix, bool chinese);
 
+// Names as a sentence lists them: "EMX", "EMX and DMX", "EMX, DMX and
+// BTA"; Chinese "EMX、DMX".
+std::string NamesListed(const std::vector<std::string>& names, bool chinese);
+
 // What the texts below name: the channels that recorded nothing, bit k for
 // channel k + 1, strain channels (e1..e4) for the force and accelerometers
 // (A1..A4) for the velocity.

@@ -24,6 +24,7 @@
 #include "MessageSink.h"
 #include "ProgramUtils.h"
 #include "RecordBeginning.h"
+#include "RecordedNothing.h"
 #include "ResultSummary.h"
 #include "SaveAsChoice.h"
 
@@ -58,13 +59,7 @@ std::string CopyValuesNoneIn(const BegunValues& none, const BegunValues& given, 
         if (none.IsNone(v.value) && !given.IsNone(v.value))
             names.emplace_back(v.name);
     }
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            text += chinese ? "、" : (i + 1 == names.size() ? " and " : ", ");
-        text += names[i];
-    }
-    return text;
+    return NamesListed(names, chinese);
 }
 
 std::string CopySharePercent(float share)
