@@ -93,7 +93,8 @@ void WaveSelection::LoadGlobalSelection()
 WaveRowFlags WaveSelection::ChannelFlags(const Rows& rows, const WaveRowFlags& flags)
 {
     WaveRowFlags channels{};
-    for (int j = 0; j < rows.count; ++j) {
+    const int count = std::min(rows.count, kRows);
+    for (int j = 0; j < count; ++j) {
         const int channel = rows.channels[static_cast<std::size_t>(j)];
         if (flags[static_cast<std::size_t>(j)] != 0 && channel >= 1 && channel <= kRows)
             channels[static_cast<std::size_t>(channel - 1)] = 1;
@@ -104,7 +105,8 @@ WaveRowFlags WaveSelection::ChannelFlags(const Rows& rows, const WaveRowFlags& f
 WaveRowFlags WaveSelection::RowFlags(const Rows& rows, const WaveRowFlags& channels)
 {
     WaveRowFlags flags{};
-    for (int j = 0; j < rows.count; ++j) {
+    const int count = std::min(rows.count, kRows);
+    for (int j = 0; j < count; ++j) {
         const int channel = rows.channels[static_cast<std::size_t>(j)];
         if (channel >= 1 && channel <= kRows && channels[static_cast<std::size_t>(channel - 1)] != 0)
             flags[static_cast<std::size_t>(j)] = 1;
