@@ -9,6 +9,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <numeric>
 #include <queue>
 #include <set>
 #include <utility>
@@ -809,11 +810,13 @@ bool EveryLineHasABlow(const std::vector<Point>& points, const std::vector<std::
         const double line = origin + k * delta;
         if (line > end + widest)
             return true;
-        const auto at = std::lower_bound(past, fitted.end(), line - widest,
+        // A blow may lie off its line by its rounding and offMark.
+        const double reach = widest + offMark;
+        const auto at = std::lower_bound(past, fitted.end(), line - reach,
                                          [&](std::size_t i, double x) { return points[i].x < x; });
         past = at;
         const Point* on = nullptr;
-        for (auto it = at; it != fitted.end() && points[*it].x <= line + widest && on == nullptr; ++it) {
+        for (auto it = at; it != fitted.end() && points[*it].x <= line + reach && on == nullptr; ++it) {
             if (std::abs(points[*it].x - line) <= points[*it].tol + offMark)
                 on = &points[*it];
         }
@@ -1698,6 +1701,11 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
     // are near alike, their lines much further off: of the steps that fit
     // with their lines as close as twice the closest, the longest.
     double fruitlessFrom = std::numeric_limits<double>::infinity();
+    // A soft drive: blows that go in by three roundings or more on the
+    // whole (one or two a step) stand each on its own line or between two,
+    // and groups of one or two blows are the count, not a sign of lines
+    // set too close.
+    const bool soft = tol.unit > 0.0 && span >= 3.0 * tol.unit * blowsSpanned;
     const auto countedSearch = [&](double least) {
         struct Start {
             bool any = false;
@@ -1740,7 +1748,7 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
                     double squares = 0.0;
                     if (!EveryLineHasABlow(points, fitted, delta, origin, tol, offMark)
                         || FitSteps(points, delta, origin, near, 0, &cuts, nullptr, &squares) != 0 || cuts.size() < 2
-                        || MostlyThin(cuts, lastBlow) || tellsNothing(delta, origin))
+                        || (!soft && MostlyThin(cuts, lastBlow)) || tellsNothing(delta, origin))
                         continue;
                     const std::vector<std::int64_t> groups = groupsOf();
                     const bool other = step.any && groups != stepGroups;
@@ -1891,7 +1899,7 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
         // A step whose lines split the steps counted over (their counts
         // alike by twos or threes) gives way to the step at whose lines the
         // blows' rate bends.
-        if (!fit.told && !hard && !bentTried) {
+        if (!fit.told && !hard && !bentTried && !soft) {
             bool multiple = false;
             const auto fitsEveryBlow = [&](double step, double from) {
                 return FitSteps(points, step, from, tol, 0, &cuts) == 0 && cuts.size() >= 2;
@@ -2049,6 +2057,73 @@ double StepScore(const std::vector<Crossing>& crossings, double delta, double or
                : std::numeric_limits<double>::infinity();
 }
 
+// The mean square (in blows squared) a bent line fitted at the lines
+// counted over leaves n crossings: each is known to a blow, evenly (a
+// twelfth), spread by 1/sqrt(180 n); twice that spread is allowed, as
+// StepWhereCountsBend and OneRate allow.
+double TypingLeaves(std::size_t n)
+{
+    return 1.0 / 12.0 + 2.0 * 0.0745 / std::sqrt(static_cast<double>(std::max<std::size_t>(n, 1)));
+}
+
+// A record begun inside a step (a second record of the pile, its first
+// blow at 6.30 m of half metres counted from 4 m) has no line at its first
+// length: of the places within one step the lines may run from, below the
+// first blow, the one whose steps fit the crossings best, and its score.
+// Tried every 32nd of the step.
+double PlaceWhereTheRateBends(const std::vector<Point>& points, const std::vector<Crossing>& crossings,
+                              double delta, double& score)
+{
+    score = std::numeric_limits<double>::infinity();
+    const auto opening = std::find_if(points.begin(), points.end(), [](const Point& p) { return p.fitted; });
+    if (crossings.size() < 8 || !(delta > 0.0) || opening == points.end())
+        return 0.0;
+    double best = opening->own;
+    constexpr int kPlaces = 32;
+    for (int k = 0; k < kPlaces; ++k) {
+        const double origin = opening->own - static_cast<double>(k) * delta / kPlaces;
+        const double s = StepScore(crossings, delta, origin);
+        if (s < score) {
+            score = s;
+            best = origin;
+        }
+    }
+    return best;
+}
+
+// The place, tried every 32nd of the step, settled where the steps fit
+// the crossings best within a 32nd of a step either side, every quarter
+// mm: the lines of the engineer's count lie within a mm or two of it. A
+// metric step counted from a 5 cm mark (half metres from 4 m, thirds from
+// 5 m) has its lines on a grid that the mark and the step share (5 cm,
+// 1/60 m): the place is the line of that grid nearest it, where that lies
+// within the rounding of the lengths (unit) or a few mm.
+double SettleThePlace(const std::vector<Crossing>& crossings, double delta, double place, double unit)
+{
+    constexpr double kQuarterMm = 0.00025;
+    double best = place;
+    double lowest = StepScore(crossings, delta, place);
+    const double reach = delta / 32.0;
+    for (double t = -reach; t <= reach; t += kQuarterMm) {
+        const double s = StepScore(crossings, delta, place + t);
+        if (s < lowest) {
+            lowest = s;
+            best = place + t;
+        }
+    }
+    // Steps and the 5 cm mark in 600ths of a metre (a third is 200).
+    constexpr double kPerMetre = 600.0;
+    constexpr std::int64_t kMark = 30;
+    const double inGrid = delta * kPerMetre;
+    if (std::abs(inGrid - std::round(inGrid)) > 1e-6 || inGrid < 1.0)
+        return best;
+    const double shared = static_cast<double>(std::gcd(kMark, static_cast<std::int64_t>(std::llround(inGrid))))
+                          / kPerMetre;
+    const double onGrid = std::round(best / shared) * shared;
+    constexpr double kSettled = 0.003;
+    return std::abs(onGrid - best) <= std::max(kSettled, unit / 2.0) ? onGrid : best;
+}
+
 // Of the marks the drive may have been counted from, the one steps of
 // delta fit best from; a later mark must fit clearly better than an
 // earlier one (by what a line costs), as the first is the likeliest.
@@ -2095,6 +2170,44 @@ double BestMark(const std::vector<Point>& points, const std::vector<std::size_t>
     return best;
 }
 
+// Where the record began inside a step (a second record of the pile, its
+// first blow at 6.30 m of half metres counted from 4 m), no line lies at
+// its first length: from the mark the counts bend where no line is (the
+// fit leaves more than the typing hides), and from a place inside the
+// first step they bend at every line. Such a place more than a unit of the
+// lengths off the mark's lines, over a drive that crosses at least four
+// lines (fewer leave the place and the step to fit each other), is where
+// the lines run from; else the mark. score: the score of the steps from
+// the one returned. settle: the place settled (SettleThePlace), else as
+// tried (enough to score the step).
+double MarkOrPlaceInside(const std::vector<Point>& points, const std::vector<std::size_t>& fitted, double delta,
+                         double mark, double& score, bool settle = true)
+{
+    const std::vector<Crossing> crossings = CrossingsOf(points, fitted);
+    constexpr std::size_t kLeastLines = 4;
+    const auto tight = [&](double origin) {
+        const BentFit fit = FitBentLine(crossings, origin, delta);
+        return fit.meanSquare <= TypingLeaves(crossings.size()) && fit.lines >= kLeastLines + 2;
+    };
+    if (crossings.size() < 8 || tight(mark))
+        return mark;
+    double placeScore = 0.0;
+    const double place = PlaceWhereTheRateBends(points, crossings, delta, placeScore);
+    // A place within a unit of the mark's lines is the mark, its blows
+    // read otherwise (read down to the unit, or typed in another).
+    const double unit = std::max(points[fitted.front()].unit, RoundingOf(points).unit);
+    if (!std::isfinite(placeScore) || !(placeScore < score) || !tight(place)
+        || std::abs(std::remainder(place - mark, delta)) <= unit)
+        return mark;
+    if (!settle) {
+        score = placeScore;
+        return place;
+    }
+    const double settled = SettleThePlace(crossings, delta, place, unit);
+    score = StepScore(crossings, delta, settled);
+    return settled;
+}
+
 // Lengths in whole inches or hundredths of a foot: of the round steps from
 // the marks the drive may begin at, the one that fits the blows as closely
 // with the fewest lines (a share of the step, a few inches, fits as
@@ -2105,6 +2218,8 @@ struct RoundFromTheMark {
     double increment = -1.0;
     double origin = 0.0;
     double score = std::numeric_limits<double>::infinity();
+    // The lines run from a place inside the record's first step.
+    bool inside = false;
 };
 
 RoundFromTheMark RoundStepFromTheMark(const std::vector<Point>& points, const Tolerance& tol, double longest)
@@ -2120,7 +2235,8 @@ RoundFromTheMark RoundStepFromTheMark(const std::vector<Point>& points, const To
     double lowest = std::numeric_limits<double>::infinity();
     for (const double delta : RoundStepsBetween(std::max(0.05, 2.0 * tol.unit), longest)) {
         double score = 0.0;
-        const double mark = BestMark(points, fitted, delta, &score);
+        const double atTheMark = BestMark(points, fitted, delta, &score);
+        const double mark = MarkOrPlaceInside(points, fitted, delta, atTheMark, score, false);
         if (!std::isfinite(score))
             continue;
         if (score < lowest) {
@@ -2128,7 +2244,12 @@ RoundFromTheMark RoundStepFromTheMark(const std::vector<Point>& points, const To
             best.increment = delta;
             best.origin = mark;
             best.score = score;
+            best.inside = std::abs(mark - atTheMark) > 1e-9;
         }
+    }
+    if (best.inside) {
+        const double unit = std::max(points[fitted.front()].unit, tol.unit);
+        best.origin = SettleThePlace(CrossingsOf(points, fitted), best.increment, best.origin, unit);
     }
     return best;
 }
@@ -2194,7 +2315,13 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     // from the mark the drive began at; for hard driving, the one at whose
     // lines the blows' rate bends.
     const bool twoUnits = DriveUnitsOf(m_records, order).Switches();
-    if (fit.increment > 0.0f && (marks || twoUnits)) {
+    // A soft drive (blows that go in by three roundings or more on the
+    // whole, one or two a step) shows its count at every blow, no rate
+    // that bends between lines: its lengths alone place the lines.
+    const bool soft = opening != nearest.end() && tol.unit > 0.0
+                      && deepest->x - opening->x
+                             >= 3.0 * tol.unit * static_cast<double>(deepest->placedUpTo - opening->placedUpTo);
+    if (fit.increment > 0.0f && (marks || twoUnits) && !soft) {
         const RoundFromTheMark round = RoundStepFromTheMark(nearest, tol, kLongestUsualStep);
         // A round step the search found gives way to a whole multiple of
         // it only where it is a few typing units (a step and twice it fit
@@ -2212,8 +2339,10 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
                 fitted.push_back(i);
         }
         double foundScore = std::numeric_limits<double>::infinity();
-        if (fitted.size() >= 2)
-            BestMark(nearest, fitted, found, &foundScore);
+        if (fitted.size() >= 2) {
+            const double mark = BestMark(nearest, fitted, found, &foundScore);
+            MarkOrPlaceInside(nearest, fitted, found, mark, foundScore, false);
+        }
         // (by more than a line's cost: the typing's chance moves a score
         // by less).
         const bool closer = !std::isfinite(foundScore)
@@ -2225,6 +2354,11 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
             fit.origin = static_cast<float>(round.origin);
             fit.roundedDown = false;
             fit.firstBlowMissing = false;
+        } else if (round.inside && std::abs(round.increment - found) <= 1e-6) {
+            // The step found, over a record begun inside a step: its lines
+            // run from where the blows' rate bends.
+            fit.origin = static_cast<float>(round.origin);
+            fit.roundedDown = false;
         }
     }
     // Hard driving, whichever way its step was found: a step whose counts
@@ -2290,11 +2424,19 @@ void CPileDrivingStats::GroupByWholeSteps(float increment, float origin,
         if (points[i].fitted)
             fitted.push_back(i);
     }
-    if (fitted.size() >= 2 && std::abs(points[fitted.front()].own - static_cast<double>(origin)) <= 1e-6)
-        from = BestMark(points, fitted, delta);
+    const bool fromTheFirstLength =
+        fitted.size() >= 2 && std::abs(points[fitted.front()].own - static_cast<double>(origin)) <= 1e-6;
+    double score = 0.0;
+    if (fromTheFirstLength)
+        from = BestMark(points, fitted, delta, &score);
     if (ReadDown(m_records, order, tol, delta, from)) {
         points = PointsOf(m_records, order, inOrder, true);
         from = CountedFrom(static_cast<double>(origin), tol.unit, true);
+    } else if (fromTheFirstLength) {
+        // The step typed over a record begun inside a step, the initial
+        // length left at its first blow: the lines run from where the
+        // blows' rate bends.
+        from = MarkOrPlaceInside(points, fitted, delta, from, score);
     }
     const auto stepOf = [&](const Point& q) {
         return static_cast<std::int64_t>(std::floor((q.x - from + q.tol) / delta));

@@ -590,8 +590,17 @@ struct TypedDrive {
     Typing typing{};
     int switchAt = 0;   // the first blow typed in the second unit
     int switchBack = 0; // the first typed in the first unit again (typing.back)
+    // The blows of the pile's earlier record: this record begins with the
+    // next, inside the step it was driven in (a second record of the pile).
+    int before = 0;
+    // A shape whose found step is still missed at times (counted in the
+    // hits, its typed step checked): a second record of feet counted over
+    // whole inches, a soft drive of thirds in hundredths of a foot.
+    bool open = false;
 
-    double Depth(int b) const { return DrivingSample::CountedDepth(b, from, step, counts); }
+    double Depth(int b) const { return DrivingSample::CountedDepth(b + before, from, step, counts); }
+    // The lines counted from `from` at or above the record's first blow.
+    int LinesBefore() const { return static_cast<int>(std::floor((Depth(1) - from) / step + 1e-9)); }
     Reading ReadingOf(int b) const
     {
         return b < switchAt || (typing.back && b >= switchBack) ? typing.before : typing.after;
@@ -703,12 +712,13 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
         // found step's lines may run from either. Such drives count in the
         // hits.
         const bool footMark = std::abs(d.from - 4.0) > 1e-9 && std::abs(d.from - 4.5) > 1e-9;
-        const bool untold = footMark && std::abs(static_cast<double>(d.Typed(1)) - d.from) > 1e-6;
+        const bool untold =
+            footMark && d.before == 0 && std::abs(static_cast<double>(d.Typed(1)) - d.from) > 1e-6;
         for (const Given given : {Given::Found, Given::Typed}) {
             SCOPED_TRACE(name + (given == Given::Found ? ", step found" : ", step typed"));
             const CPileDrivingMonitor monitor = MonitorOf(ValuesOf(drive), d.n, given, step.typed);
             const bool right = std::abs(static_cast<double>(monitor.Increment()) - step.step) <= 1e-4;
-            const bool strict = given == Given::Typed || !untold;
+            const bool strict = given == Given::Typed || (!untold && !d.open);
             if (strict) {
                 EXPECT_TRUE(right) << "step " << monitor.Increment();
             }
@@ -721,10 +731,11 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
             // the count began at: the lines may run from the length as
             // typed.
             const double typedFrom = static_cast<double>(d.Typed(1));
-            const bool metricFirst = OnUnitOf(d.ReadingOf(1)) && std::abs(typedFrom - d.from) > 1e-6;
+            const bool metricFirst =
+                d.before == 0 && OnUnitOf(d.ReadingOf(1)) && std::abs(typedFrom - d.from) > 1e-6;
             for (int k = 1; right && g > 1; ++k) {
                 --g;
-                const double line = d.from + k * step.step;
+                const double line = d.from + (d.LinesBefore() + k) * step.step;
                 const int first = groups[g - 1].firstBlow;
                 const bool may =
                     MayOpen(d, first, line) || (metricFirst && MayOpen(d, first, typedFrom + k * step.step));
@@ -770,6 +781,56 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
                                   std::string(step.name) + ", " + typing.name + ", " + std::to_string(level.first)
                                       + "-" + std::to_string(level.second));
                 }
+            }
+        }
+    }
+    // A second record of the pile, begun inside a step with no mark typed
+    // (0.5 m steps counted from 4 m, the record's first blow at 6.30 m, in
+    // whole inches): its lines run where the blows' rate bends, not from
+    // its first length (0.25 m was found, its lines from 6.30 m), the
+    // first group holding the blows before the first line. Each step ×
+    // whole inches and hundredths of a foot, begun a third to two thirds
+    // into the third step, the counts from a stream of their own.
+    std::mt19937 later(seed + 2);
+    for (const Round& step : steps) {
+        for (const Typing& typing : {kTypings[0], kTypings[1]}) {
+            TypedDrive d;
+            d.from = 4.0;
+            d.step = step.step;
+            d.counts = DrawUnlikeCounts({10, 40}, 9, later);
+            d.typing = typing;
+            const int third = d.counts[2];
+            d.before = d.counts[0] + d.counts[1] + std::uniform_int_distribution<int>(third / 3, 2 * third / 3)(later);
+            d.n = Total(d.counts) - d.before;
+            d.switchAt = d.n + 1;
+            d.switchBack = d.n + 1;
+            d.open = typing.before == Reading::Inch && std::abs(step.step / 0.3048 - std::round(step.step / 0.3048)) < 1e-9;
+            expectCounted(step, d,
+                          std::string(step.name) + ", " + typing.name + ", a second record begun inside a step");
+        }
+    }
+    // A soft drive of one or two blows a step, counted from 4.0 and 4.5 m,
+    // in whole inches, hundredths of a foot and to the cm: every line has a
+    // blow on it, and the step is the round one whose groups hold one or
+    // two blows (0.85 m and 1.2 m were found over inches).
+    const Typing centimetres = {"to the cm", Reading::Centimetre, Reading::Centimetre, false};
+    for (const Round& step : steps) {
+        for (const Typing& typing : {kTypings[0], kTypings[1], centimetres}) {
+            for (const double from : {4.0, 4.5}) {
+                TypedDrive d;
+                d.from = from;
+                d.step = step.step;
+                d.counts.resize(20);
+                do {
+                    for (int& c : d.counts)
+                        c = std::uniform_int_distribution<int>(1, 2)(later);
+                } while (CommonFactor(d.counts) != 1);
+                d.n = Total(d.counts);
+                d.typing = typing;
+                d.switchAt = d.n + 1;
+                d.switchBack = d.n + 1;
+                d.open = typing.before == Reading::HundredthFoot && std::abs(step.step - 1.0 / 3.0) < 1e-9;
+                expectCounted(step, d, std::string(step.name) + ", " + typing.name + ", 1-2 (soft)");
             }
         }
     }

@@ -140,6 +140,13 @@ TEST(CountedDriveToolTest, TheToolCountsEachStepAsTheEngineerDid)
         {"quarters-in-inches-from-4-m", "0.25", "in", "0.25", 0.25, "4", {7, 4, 12, 4, 9, 5, 10, 13}, {},
          Found::Counts},
         {"fifths-in-inches-from-4-m", "0.2", "in", "0.2", 0.2, "4", {8, 5, 9, 5, 9, 12, 9, 6}, {}, Found::Counts},
+        // A soft drive in whole inches, one or two blows a step, every line
+        // with a blow on it: quarters were found as 0.85 m, feet as 1.2 m,
+        // from where the count of blows bends.
+        {"soft-quarters-in-inches-from-4-m", "0.25", "in", "0.25", 0.25, "4",
+         {1, 2, 1, 1, 2, 2, 1, 2, 1, 1, 2, 1, 2, 2, 1, 2}},
+        {"soft-feet-in-inches-from-4-m", "0.3048", "in", "0.3048", 0.3048, "4",
+         {2, 1, 1, 1, 2, 2, 1, 2, 2, 1, 1, 2, 1, 2, 2, 1}},
     };
     for (const auto& d : drives) {
         SCOPED_TRACE(std::string(d.name) + ", lengths " + d.typed);
