@@ -2133,13 +2133,108 @@ RoundFromTheMark RoundStepFromTheMark(const std::vector<Point>& points, const To
     return best;
 }
 
+
+// A drive that stopped advancing for a while: the hammer kept striking at
+// one length (a pause the engineer typed as the same length, blow after
+// blow), or the pile was pulled back and driven down again to where it
+// was. Those blows are in the step they were struck in, but the rate of
+// the blows tells the step only where the length advances with them: the
+// count down to each line grows by the held blows at once, which no even
+// spread of a step's blows holds, and a step of a few units, one of whose
+// lines falls on the stretch, would seem to fit better. Between two blows
+// that place steps, the blows beyond what the rise between them takes at
+// the set of the blows on either side (the slower of the two, and the
+// rounding of the lengths) are such blows. A record driven over and over
+// holds more blows off its depth order than in it: its passes are no
+// stretch of a drive, and none is taken out.
+std::vector<bool> BlowsThatDoNotAdvance(const std::vector<Point>& points)
+{
+    std::vector<bool> held(points.size(), false);
+    std::vector<std::size_t> fitted;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i].fitted)
+            fitted.push_back(i);
+    }
+    // The set on either side is read over this many lengths, so that the
+    // rounding of any one of them moves it little.
+    constexpr std::size_t kSide = 6;
+    if (fitted.size() < 2 * kSide + 2)
+        return held;
+    const auto setOver = [&](std::size_t from, std::size_t to) {
+        const Point& a = points[fitted[from]];
+        const Point& b = points[fitted[to]];
+        return (b.x - a.x) / static_cast<double>(b.blow - a.blow);
+    };
+    std::size_t count = 0;
+    for (std::size_t m = kSide; m + 1 + kSide < fitted.size(); ++m) {
+        const Point& a = points[fitted[m]];
+        const Point& b = points[fitted[m + 1]];
+        const std::int64_t gap = b.blow - a.blow;
+        if (gap <= 2)
+            continue;
+        const double before = setOver(m - kSide, m);
+        const double after = setOver(m + 1, m + 1 + kSide);
+        const double slower = std::min(before, after);
+        if (!(slower > 0.0))
+            continue;
+        const double rise = b.x - a.x;
+        // The most blows the rise may have taken: its rounding at the
+        // slower set, and a blow either side.
+        const double most = (rise + std::max(a.unit, b.unit)) / slower + 2.0;
+        if (2.0 * static_cast<double>(gap) <= 3.0 * most)
+            continue;
+        // The blows the rise took: at the set of the blows just beside the
+        // stretch, the faster (the rise is one set of a soft drive, whichever
+        // step it lies in).
+        const double beside = std::max(setOver(m - 1, m), setOver(m + 1, m + 2));
+        const std::int64_t took = std::max<std::int64_t>(1, std::llround(rise / beside));
+        std::int64_t extra = gap - took;
+        // The blows of the stretch that place no step, last first: the
+        // blow before b is where the drive takes up again.
+        for (std::size_t i = fitted[m + 1]; i-- > fitted[m] + 1 && extra > 0;) {
+            if (!points[i].fitted) {
+                held[i] = true;
+                --extra;
+                ++count;
+            }
+        }
+    }
+    if (3 * count > points.size())
+        std::fill(held.begin(), held.end(), false);
+    return held;
+}
+
 } // namespace
 
 CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
 {
-    const std::vector<std::size_t> order = BlowOrder();
+    // The step is read from the blows that advance: those of a stretch held
+    // at one length or pulled back are left out, the blows after them
+    // numbered on as if they had not been struck (the groups, cut from
+    // the step on every blow, keep them where they were struck).
+    const std::vector<std::size_t> struck = BlowOrder();
     std::vector<bool> inOrder;
-    const std::vector<Point> nearest = PointsOf(m_records, order, inOrder);
+    std::vector<Point> nearest = PointsOf(m_records, struck, inOrder);
+    const std::vector<bool> held = BlowsThatDoNotAdvance(nearest);
+    std::vector<PileDrivingBlowRecord> advancing;
+    std::vector<std::size_t> order;
+    if (std::find(held.begin(), held.end(), true) != held.end()) {
+        std::int32_t left = 0;
+        for (std::size_t i = 0; i < struck.size(); ++i) {
+            if (held[i]) {
+                ++left;
+                continue;
+            }
+            PileDrivingBlowRecord record = m_records[struck[i]];
+            record.blowNumber -= left;
+            order.push_back(advancing.size());
+            advancing.push_back(record);
+        }
+        nearest = PointsOf(advancing, order, inOrder);
+    } else {
+        order = struck;
+    }
+    const std::vector<PileDrivingBlowRecord>& records = advancing.empty() ? m_records : advancing;
     const Tolerance tol = RoundingOf(nearest);
     // Lengths read to the nearest, then read down to their cm or mm (off
     // the mark below the blow); then, where neither fits every blow, with
@@ -2171,7 +2266,7 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
             if ((misfits == 0 && !readDownTooFromTheOpening) || (down && !(tol.unit > 0.0)))
                 continue;
             std::vector<bool> readOrder;
-            const std::vector<Point> points = down ? PointsOf(m_records, order, readOrder, true) : nearest;
+            const std::vector<Point> points = down ? PointsOf(records, order, readOrder, true) : nearest;
             int off = 0;
             StepFit read = EstimateFrom(points, down ? readOrder : inOrder, Tolerance(tol.len, tol.unit, lead), off);
             if (readDownTooFromTheOpening) {
@@ -2193,7 +2288,7 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     // Over lengths in whole inches or hundredths of a foot, the round step
     // from the mark the drive began at; for hard driving, the one at whose
     // lines the blows' rate bends.
-    const bool twoUnits = DriveUnitsOf(m_records, order).Switches();
+    const bool twoUnits = DriveUnitsOf(records, order).Switches();
     if (fit.increment > 0.0f && (marks || twoUnits)) {
         const RoundFromTheMark round = RoundStepFromTheMark(nearest, tol, kLongestUsualStep);
         // A round step the search found gives way to a whole multiple of
