@@ -2133,7 +2133,6 @@ RoundFromTheMark RoundStepFromTheMark(const std::vector<Point>& points, const To
     return best;
 }
 
-
 // A drive that stopped advancing for a while: the hammer kept striking at
 // one length (a pause the engineer typed as the same length, blow after
 // blow), or the pile was pulled back and driven down again to where it
@@ -2142,9 +2141,10 @@ RoundFromTheMark RoundStepFromTheMark(const std::vector<Point>& points, const To
 // count down to each line grows by the held blows at once, which no even
 // spread of a step's blows holds, and a step of a few units, one of whose
 // lines falls on the stretch, would seem to fit better. Between two blows
-// that place steps, the blows beyond what the rise between them takes at
-// the set of the blows on either side (the slower of the two, and the
-// rounding of the lengths) are such blows. A record driven over and over
+// that place steps, half again as many blows as the rise between them may
+// take (over the rounding of the lengths, at the slower set of the blows on
+// either side) tell such a stretch; the blows beyond what the rise takes at
+// the set after it are its held blows. A record driven over and over
 // holds more blows off its depth order than in it: its passes are no
 // stretch of a drive, and none is taken out.
 std::vector<bool> BlowsThatDoNotAdvance(const std::vector<Point>& points)
@@ -2158,6 +2158,8 @@ std::vector<bool> BlowsThatDoNotAdvance(const std::vector<Point>& points)
     // The set on either side is read over this many lengths, so that the
     // rounding of any one of them moves it little.
     constexpr std::size_t kSide = 6;
+    // A set read over fewer blows than this moves with the rounding.
+    constexpr std::int64_t kSetBlows = 8;
     if (fitted.size() < 2 * kSide + 2)
         return held;
     const auto setOver = [&](std::size_t from, std::size_t to) {
@@ -2181,14 +2183,20 @@ std::vector<bool> BlowsThatDoNotAdvance(const std::vector<Point>& points)
         // The most blows the rise may have taken: its rounding at the
         // slower set, and a blow either side.
         const double most = (rise + std::max(a.unit, b.unit)) / slower + 2.0;
-        if (2.0 * static_cast<double>(gap) <= 3.0 * most)
+        if (!std::isfinite(most) || 2.0 * static_cast<double>(gap) <= 3.0 * most)
             continue;
-        // The blows the rise took: at the set of the blows just beside the
-        // stretch, the faster (the rise is one set of a soft drive, whichever
-        // step it lies in).
-        const double beside = std::max(setOver(m - 1, m), setOver(m + 1, m + 2));
-        const std::int64_t took = std::max<std::int64_t>(1, std::llround(rise / beside));
-        std::int64_t extra = gap - took;
+        // The blows the rise took: the drive takes up again after the
+        // stretch, at the set of the blows after it, read over enough of
+        // them that the rounding of a length moves it little, and no more
+        // (a step's line may lie further on).
+        std::size_t to = m + 2;
+        while (to < m + 1 + kSide && points[fitted[to]].blow - b.blow < kSetBlows)
+            ++to;
+        const double took = std::round(rise / setOver(m + 1, to));
+        if (!std::isfinite(took))
+            continue;
+        const double blows = static_cast<double>(gap);
+        auto extra = static_cast<std::int64_t>(blows - std::clamp(took, 1.0, blows));
         // The blows of the stretch that place no step, last first: the
         // blow before b is where the drive takes up again.
         for (std::size_t i = fitted[m + 1]; i-- > fitted[m] + 1 && extra > 0;) {
