@@ -25,6 +25,14 @@ constexpr double kShortestStep = CPileDrivingStats::kShortestIncrement;
 constexpr double kLongestUsualStep = 2.0;
 // Blows going in by less than this (more than 200 a metre) drive hard.
 constexpr double kHardSet = 0.005;
+// A soft drive: blows that go in by half the shortest round step (0.2 m)
+// on the whole, one or two a step, and by three roundings of the lengths
+// or more, so each blow shows its own count.
+constexpr double kSoftSet = 0.1;
+bool Soft(double span, double blows, double unit)
+{
+    return unit > 0.0 && span >= std::max(3.0 * unit, kSoftSet) * blows;
+}
 // Lines fewer roundings apart than this tell few blows apart (hard driving
 // typed to the mm fits steps of 2 mm, of 6 mm; lengths typed in hundredths
 // of a foot, steps of 0.06 ft).
@@ -1705,7 +1713,7 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
     // whole (one or two a step) stand each on its own line or between two,
     // and groups of one or two blows are the count, not a sign of lines
     // set too close.
-    const bool soft = tol.unit > 0.0 && span >= 3.0 * tol.unit * blowsSpanned;
+    const bool soft = Soft(span, blowsSpanned, tol.unit);
     const auto countedSearch = [&](double least) {
         struct Start {
             bool any = false;
@@ -2254,13 +2262,116 @@ RoundFromTheMark RoundStepFromTheMark(const std::vector<Point>& points, const To
     return best;
 }
 
+// A drive that stopped advancing for a while: the hammer kept striking at
+// one length (a pause the engineer typed as the same length, blow after
+// blow), or the pile was pulled back and driven down again to where it
+// was. Those blows are in the step they were struck in, but the rate of
+// the blows tells the step only where the length advances with them: the
+// count down to each line grows by the held blows at once, which no even
+// spread of a step's blows holds, and a step of a few units, one of whose
+// lines falls on the stretch, would seem to fit better. Between two blows
+// that place steps, half again as many blows as the rise between them may
+// take (over the rounding of the lengths, at the slower set of the blows on
+// either side) tell such a stretch; the blows beyond what the rise takes at
+// the set after it are its held blows. A record driven over and over
+// holds more blows off its depth order than in it: its passes are no
+// stretch of a drive, and none is taken out.
+std::vector<bool> BlowsThatDoNotAdvance(const std::vector<Point>& points)
+{
+    std::vector<bool> held(points.size(), false);
+    std::vector<std::size_t> fitted;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i].fitted)
+            fitted.push_back(i);
+    }
+    // The set on either side is read over this many lengths, so that the
+    // rounding of any one of them moves it little.
+    constexpr std::size_t kSide = 6;
+    // A set read over fewer blows than this moves with the rounding.
+    constexpr std::int64_t kSetBlows = 8;
+    if (fitted.size() < 2 * kSide + 2)
+        return held;
+    const auto setOver = [&](std::size_t from, std::size_t to) {
+        const Point& a = points[fitted[from]];
+        const Point& b = points[fitted[to]];
+        return (b.x - a.x) / static_cast<double>(b.blow - a.blow);
+    };
+    std::size_t count = 0;
+    for (std::size_t m = kSide; m + 1 + kSide < fitted.size(); ++m) {
+        const Point& a = points[fitted[m]];
+        const Point& b = points[fitted[m + 1]];
+        const std::int64_t gap = b.blow - a.blow;
+        if (gap <= 2)
+            continue;
+        const double before = setOver(m - kSide, m);
+        const double after = setOver(m + 1, m + 1 + kSide);
+        const double slower = std::min(before, after);
+        if (!(slower > 0.0))
+            continue;
+        const double rise = b.x - a.x;
+        // The most blows the rise may have taken: its rounding at the
+        // slower set, and a blow either side.
+        const double most = (rise + std::max(a.unit, b.unit)) / slower + 2.0;
+        if (!std::isfinite(most) || 2.0 * static_cast<double>(gap) <= 3.0 * most)
+            continue;
+        // The blows the rise took: the drive takes up again after the
+        // stretch, at the set of the blows after it, read over enough of
+        // them that the rounding of a length moves it little, and no more
+        // (a step's line may lie further on).
+        std::size_t to = m + 2;
+        while (to < m + 1 + kSide && points[fitted[to]].blow - b.blow < kSetBlows)
+            ++to;
+        const double took = std::round(rise / setOver(m + 1, to));
+        if (!std::isfinite(took))
+            continue;
+        const double blows = static_cast<double>(gap);
+        auto extra = static_cast<std::int64_t>(blows - std::clamp(took, 1.0, blows));
+        // The blows of the stretch that place no step, last first: the
+        // blow before b is where the drive takes up again.
+        for (std::size_t i = fitted[m + 1]; i-- > fitted[m] + 1 && extra > 0;) {
+            if (!points[i].fitted) {
+                held[i] = true;
+                --extra;
+                ++count;
+            }
+        }
+    }
+    if (3 * count > points.size())
+        std::fill(held.begin(), held.end(), false);
+    return held;
+}
+
 } // namespace
 
 CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
 {
-    const std::vector<std::size_t> order = BlowOrder();
+    // The step is read from the blows that advance: those of a stretch held
+    // at one length or pulled back are left out, the blows after them
+    // numbered on as if they had not been struck (the groups, cut from
+    // the step on every blow, keep them where they were struck).
+    const std::vector<std::size_t> struck = BlowOrder();
     std::vector<bool> inOrder;
-    const std::vector<Point> nearest = PointsOf(m_records, order, inOrder);
+    std::vector<Point> nearest = PointsOf(m_records, struck, inOrder);
+    const std::vector<bool> held = BlowsThatDoNotAdvance(nearest);
+    std::vector<PileDrivingBlowRecord> advancing;
+    std::vector<std::size_t> order;
+    if (std::find(held.begin(), held.end(), true) != held.end()) {
+        std::int32_t left = 0;
+        for (std::size_t i = 0; i < struck.size(); ++i) {
+            if (held[i]) {
+                ++left;
+                continue;
+            }
+            PileDrivingBlowRecord record = m_records[struck[i]];
+            record.blowNumber -= left;
+            order.push_back(advancing.size());
+            advancing.push_back(record);
+        }
+        nearest = PointsOf(advancing, order, inOrder);
+    } else {
+        order = struck;
+    }
+    const std::vector<PileDrivingBlowRecord>& records = advancing.empty() ? m_records : advancing;
     const Tolerance tol = RoundingOf(nearest);
     // Lengths read to the nearest, then read down to their cm or mm (off
     // the mark below the blow); then, where neither fits every blow, with
@@ -2292,7 +2403,7 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
             if ((misfits == 0 && !readDownTooFromTheOpening) || (down && !(tol.unit > 0.0)))
                 continue;
             std::vector<bool> readOrder;
-            const std::vector<Point> points = down ? PointsOf(m_records, order, readOrder, true) : nearest;
+            const std::vector<Point> points = down ? PointsOf(records, order, readOrder, true) : nearest;
             int off = 0;
             StepFit read = EstimateFrom(points, down ? readOrder : inOrder, Tolerance(tol.len, tol.unit, lead), off);
             if (readDownTooFromTheOpening) {
@@ -2314,23 +2425,27 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     // Over lengths in whole inches or hundredths of a foot, the round step
     // from the mark the drive began at; for hard driving, the one at whose
     // lines the blows' rate bends.
-    const bool twoUnits = DriveUnitsOf(m_records, order).Switches();
-    // A soft drive (blows that go in by three roundings or more on the
-    // whole, one or two a step) shows its count at every blow, no rate
-    // that bends between lines: its lengths alone place the lines.
-    const bool soft = opening != nearest.end() && tol.unit > 0.0
-                      && deepest->x - opening->x
-                             >= 3.0 * tol.unit * static_cast<double>(deepest->placedUpTo - opening->placedUpTo);
-    if (fit.increment > 0.0f && (marks || twoUnits) && !soft) {
+    const bool twoUnits = DriveUnitsOf(records, order).Switches();
+    // Blows that go in by three roundings or more on the whole show their
+    // count at every blow, no rate that bends between lines: their lengths
+    // alone place the lines, unless the step found is a few typing units
+    // (a stretch of blows that did not advance, taken out, leaves such a
+    // step); a soft drive's always.
+    const auto found = static_cast<double>(fit.increment);
+    const bool few = found < kThinLines * tol.unit || Roundness(found) <= Roundness(0.025);
+    const double setsSpanned =
+        opening != nearest.end() ? static_cast<double>(deepest->placedUpTo - opening->placedUpTo) : 0.0;
+    const double spanned = opening != nearest.end() ? deepest->x - opening->x : 0.0;
+    const bool ownCounts = opening != nearest.end() && tol.unit > 0.0 && spanned >= 3.0 * tol.unit * setsSpanned;
+    const bool placedByLengths = ownCounts && (!few || Soft(spanned, setsSpanned, tol.unit));
+    if (fit.increment > 0.0f && (marks || twoUnits) && !placedByLengths) {
         const RoundFromTheMark round = RoundStepFromTheMark(nearest, tol, kLongestUsualStep);
         // A round step the search found gives way to a whole multiple of
         // it only where it is a few typing units (a step and twice it fit
         // alike where neighbouring counts are near alike: the shorter is
         // kept, as for counts that share a factor).
-        const auto found = static_cast<double>(fit.increment);
         const double times = round.increment / found;
         const bool multiple = times > 1.5 && std::abs(times - std::round(times)) <= 1e-4 * times;
-        const bool few = found < kThinLines * tol.unit || Roundness(found) <= Roundness(0.025);
         // The step found stands where it fits the counts as closely (a foot
         // beside 0.3 m over a short drive).
         std::vector<std::size_t> fitted;

@@ -579,9 +579,23 @@ bool OnUnitOf(Reading reading)
     return unit > 0.0 && std::abs(unit * 1000.0 - std::round(unit * 1000.0)) < 1e-9;
 }
 
+// A stretch of blows struck where the drive did not advance, after blow
+// `after`: `blows` blows held at its depth (the hammer kept striking, the
+// same length typed), or, `back`, the pile pulled back 5 cm a blow for six
+// blows and driven down again in 2.5 cm strides for eleven, up to 2.5 cm
+// short of where it was. The drive then carries on from there.
+struct Stop {
+    int after = 0;
+    int blows = 0;
+    bool back = false;
+};
+
+constexpr int kPulledBackBlows = 6 + 11;
+
 // A drive as the hammer drove it: counts[k] blows in the k-th step of
 // `step` below `from`, the lengths typed as `typing` says, the second unit
-// from the first blow of step `switchStep` on.
+// from the first blow of step `switchStep` on; `stops`, in blow order,
+// are struck on top of the counts, each in the step it lies in.
 struct TypedDrive {
     double from = 0.0;
     double step = 0.0;
@@ -597,8 +611,25 @@ struct TypedDrive {
     // hits, its typed step checked): a second record of feet counted over
     // whole inches, a soft drive of thirds in hundredths of a foot.
     bool open = false;
+    std::vector<Stop> stops;
 
-    double Depth(int b) const { return DrivingSample::CountedDepth(b + before, from, step, counts); }
+    double Depth(int b) const
+    {
+        int struck = 0; // blows of the stops before b
+        for (const Stop& s : stops) {
+            if (b <= s.after)
+                break;
+            if (b <= s.after + s.blows) {
+                const double top = DrivingSample::CountedDepth(s.after - struck + before, from, step, counts);
+                const int j = b - s.after;
+                if (!s.back)
+                    return top;
+                return j <= 6 ? top - 0.05 * j : top - 0.3 + 0.025 * (j - 6);
+            }
+            struck += s.blows;
+        }
+        return DrivingSample::CountedDepth(b - struck + before, from, step, counts);
+    }
     // The lines counted from `from` at or above the record's first blow.
     int LinesBefore() const { return static_cast<int>(std::floor((Depth(1) - from) / step + 1e-9)); }
     Reading ReadingOf(int b) const
@@ -705,6 +736,9 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
                            + d.typing.name + ", counts";
         for (const int c : d.counts)
             name += " " + std::to_string(c);
+        for (const Stop& s : d.stops)
+            name += ", " + std::to_string(s.blows) + (s.back ? " pulled back" : " held") + " after blow "
+                    + std::to_string(s.after);
         // A count begun at a tenth of a foot (11.3 ft, 13 ft) that the
         // first length, typed in another unit, holds only within its
         // rounding, beside a metric mark (136 in holds 11.3 ft and 3.45 m):
@@ -834,6 +868,68 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
             }
         }
     }
+    // Drives that stop advancing for a while, their held blows in the step
+    // they were struck in: a pause of 50 blows (300 at 300-900 blows a step)
+    // at one length in the middle of a step, one at a step's first blow,
+    // two pauses, and the pile pulled back 0.3 m and driven down again
+    // (the blows typed shallow out of depth order); every step, in whole
+    // inches and hundredths of a foot, the starts in turn. The
+    // rate of the blows tells the step where they advance: a pause gave
+    // steps of 3 in or 6 cm, a pull-back 2 cm.
+    enum class Shape { PauseMidStep, PauseAtALine, TwoPauses, PulledBack };
+    const std::pair<Shape, const char*> shapes[] = {{Shape::PauseMidStep, "paused mid-step"},
+                                                    {Shape::PauseAtALine, "paused at a step's first blow"},
+                                                    {Shape::TwoPauses, "paused twice"},
+                                                    {Shape::PulledBack, "pulled back 0.3 m and redriven"}};
+    const Typing oneUnit[] = {kTypings[0], kTypings[1]};
+    std::mt19937 stopped(seed + 2);
+    std::size_t turn = 0;
+    for (const Round& step : steps) {
+        for (const Typing& typing : oneUnit) {
+            for (const auto& level : levels) {
+                for (const auto& [shape, shapeName] : shapes) {
+                    const bool hard = level.first >= 300;
+                    // Hard driving: a long pause mid-step. A pull-back
+                    // over a step of fewer blows than its redriving
+                    // strides is left to the drive an engineer met below.
+                    if ((hard && shape != Shape::PauseMidStep) || shape == Shape::PulledBack)
+                        continue;
+                    TypedDrive d;
+                    d.from = starts[turn++ % std::size(starts)];
+                    d.step = step.step;
+                    d.counts = DrawUnlikeCounts(level, hard ? 4 : 8, stopped);
+                    d.typing = typing;
+                    const auto blowsBefore = [&](int stepCount) {
+                        return std::accumulate(d.counts.begin(), d.counts.begin() + stepCount, 0);
+                    };
+                    const int held = hard ? 300 : 50;
+                    const int mid = blowsBefore(hard ? 1 : 3) + d.counts[hard ? 1 : 3] / 2;
+                    switch (shape) {
+                    case Shape::PauseMidStep:
+                        d.stops = {{mid, held, false}};
+                        break;
+                    case Shape::PauseAtALine:
+                        d.stops = {{blowsBefore(2) + 1, held, false}};
+                        break;
+                    case Shape::TwoPauses:
+                        d.stops = {{mid, held, false}, {blowsBefore(hard ? 3 : 5) + held + 2, held / 2, false}};
+                        break;
+                    case Shape::PulledBack:
+                        d.stops = {{mid, kPulledBackBlows, true}};
+                        break;
+                    }
+                    d.n = Total(d.counts);
+                    for (const Stop& s : d.stops)
+                        d.n += s.blows;
+                    d.switchAt = d.n + 1;
+                    d.switchBack = d.n + 1;
+                    expectCounted(step, d,
+                                  std::string(step.name) + ", " + typing.name + ", " + shapeName + ", "
+                                      + std::to_string(level.first) + "-" + std::to_string(level.second));
+                }
+            }
+        }
+    }
     // Two drives an engineer met: 0.5 m from 4.5 m in whole inches for two
     // steps and to the cm after (177 in stands for 4.5 m, and blow 31,
     // typed 216 in, is short of the 5.5 m line), and 0.5 m from 4 m in
@@ -857,6 +953,21 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
     andBack.switchAt = 67;
     andBack.switchBack = 170;
     expectCounted(half, andBack, "0.5 m from 4 m, inches, to the cm from blow 67, inches from blow 170");
+    // 0.5 m from 4 m, pulled back 0.3 m half-way through the fourth step
+    // and driven down again, to the cm and in whole inches: the step was
+    // found as 2 cm, 160 groups.
+    for (const Typing& typing : {Typing{"to the cm", Reading::Centimetre, Reading::Centimetre, false}, kTypings[0]}) {
+        TypedDrive pulledBack;
+        pulledBack.from = 4.0;
+        pulledBack.step = 0.5;
+        pulledBack.counts = {22, 17, 38, 22, 28, 38, 32};
+        pulledBack.stops = {{88, kPulledBackBlows, true}};
+        pulledBack.n = Total(pulledBack.counts) + kPulledBackBlows;
+        pulledBack.typing = typing;
+        pulledBack.switchAt = pulledBack.n + 1;
+        pulledBack.switchBack = pulledBack.n + 1;
+        expectCounted(half, pulledBack, std::string("0.5 m from 4 m, pulled back 0.3 m and redriven, ") + typing.name);
+    }
     // 0.3 m from 4.5 m typed to the cm: every count but two of the steps
     // counted over splits evenly in two, and 43 and 59 blows split 21/22
     // and 29/30 within the centimetre, so steps of 0.15 m fit every blow
