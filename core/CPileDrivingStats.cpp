@@ -42,11 +42,17 @@ double Decimal(double step)
     return std::abs(rounded - step) <= 1e-5 ? rounded : step;
 }
 
-// The units lengths are typed in, coarsest first: whole inches, cm,
-// hundredths of a foot and mm. A length is stored in metres as a float, so
-// a length typed in one of them lies within a hundredth of a mm of a whole
-// number of it.
-constexpr std::array<double, 4> kTypingUnits = {0.0254, 0.01, 0.003048, 0.001};
+// The units lengths are typed in, coarsest first: tenths of a foot, whole
+// inches, cm, half cm, hundredths of a foot and mm. A length is stored in
+// metres as a float, so a length typed in one of them lies within a
+// hundredth of a mm of a whole number of it.
+constexpr std::array<double, 6> kTypingUnits = {0.03048, 0.0254, 0.01, 0.005, 0.003048, 0.001};
+// Units that are whole numbers of a finer unit of the same rule (a tenth of
+// a foot is ten hundredths, a half cm five mm) and that no crew mixes with
+// it: lengths are typed in one only where every length is a whole number
+// of it and the rounding shows (RoundingTurns). A drive to the mm whose
+// blows go in by 25 mm lies on the half cm throughout.
+constexpr std::array<bool, 6> kWholeOnly = {true, false, false, true, false, false};
 // What a length lies off its typed value by: single precision's share.
 constexpr double kFloatSlack = 1.0e-4;
 
@@ -165,21 +171,53 @@ struct Tolerance {
     bool lead;
 };
 
-// The unit the lengths of the drive were typed in: the coarsest of whole
-// inches, cm, hundredths of a foot and mm that at least four in five of
-// them are a whole number of, the others typed more finely (0: none, the
-// lengths are as exact as a float holds; exact lengths of 10 blows a
-// decimetre next to 7 are on the cm by chance).
+// Where the rise from blow to blow, over the lengths up to each in the
+// order, steps one unit away and back (rises a, a + unit, a): how many
+// such places lie among the first i lengths. Blows that go in by no whole
+// number of the unit, their lengths rounded to it, rise by its two
+// neighbouring multiples by turns (0.035 and 0.03 m for sets of 33 mm
+// typed to the half cm; 0, 0 and 5 mm for sets of 2 mm). Lengths of blows
+// spread evenly over steps rise by one set a step and change it only at a
+// step's line, never to come back after one blow.
+std::vector<std::uint32_t> RoundingTurns(const std::vector<PileDrivingBlowRecord>& records,
+                                         const std::vector<std::size_t>& order, double unit)
+{
+    std::vector<std::uint32_t> turns(order.size() + 1, 0);
+    const auto rise = [&](std::size_t i) {
+        return static_cast<double>(records[order[i]].embeddedLength)
+               - static_cast<double>(records[order[i - 1]].embeddedLength);
+    };
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const bool turn = i >= 3 && std::abs(rise(i) - rise(i - 2)) <= 2.0e-5
+                          && std::abs(std::abs(rise(i - 1) - rise(i)) - unit) <= 2.0e-5;
+        turns[i + 1] = turns[i] + (turn ? 1u : 0u);
+    }
+    return turns;
+}
+
+// A unit no crew mixes with a finer one shows its rounding in this many
+// places at least.
+constexpr std::uint32_t kLeastTurns = 2;
+
+// The unit the lengths of the drive were typed in: the coarsest of tenths
+// of a foot, whole inches, cm, half cm, hundredths of a foot and mm that
+// at least four in five of them are a whole number of, the others typed
+// more finely, or, for a tenth of a foot and a half cm, every one of them
+// with the rounding shown (0: none, the lengths are as exact as a float
+// holds; exact lengths of 10 blows a decimetre next to 7 are on the cm by
+// chance).
 double TypedUnitOf(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order)
 {
     // A unit is passed by as soon as more than one length in five is off it:
     // exact lengths leave every unit after a few of them.
     const std::size_t mostOff = order.size() - (4 * order.size() + 4) / 5;
-    for (const double unit : kTypingUnits) {
+    for (std::size_t u = 0; u < kTypingUnits.size(); ++u) {
+        const double unit = kTypingUnits[u];
+        const std::size_t allowed = kWholeOnly[u] ? 0 : mostOff;
         std::size_t off = 0;
-        for (auto p = order.begin(); p != order.end() && off <= mostOff; ++p)
+        for (auto p = order.begin(); p != order.end() && off <= allowed; ++p)
             off += OnUnit(static_cast<double>(records[*p].embeddedLength), unit) ? 0 : 1;
-        if (off <= mostOff)
+        if (off <= allowed && (!kWholeOnly[u] || RoundingTurns(records, order, unit).back() >= kLeastTurns))
             return unit;
     }
     return 0.0;
@@ -247,10 +285,18 @@ DriveUnits DriveUnitsOf(const std::vector<PileDrivingBlowRecord>& records, const
         changes[i + 1] = changes[i] + (changed ? 1u : 0u);
     }
     const auto count = [&](std::size_t u, std::size_t a, std::size_t b) { return on[u][b] - on[u][a]; };
-    // The coarsest unit that at least four in five lengths of [a, b) are on.
+    std::array<std::vector<std::uint32_t>, kUnits> turns;
+    for (std::size_t u = 0; u < kUnits; ++u) {
+        if (kWholeOnly[u])
+            turns[u] = RoundingTurns(records, order, kTypingUnits[u]);
+    }
+    // The coarsest unit that at least four in five lengths of [a, b) are on
+    // (every one, its rounding shown, for a unit no crew mixes).
     const auto partUnit = [&](std::size_t a, std::size_t b) -> std::ptrdiff_t {
         for (std::size_t u = 0; u < kUnits; ++u) {
-            if (5 * count(u, a, b) >= 4 * (b - a))
+            const bool typed = kWholeOnly[u] ? count(u, a, b) == b - a && turns[u][b] - turns[u][a] >= kLeastTurns
+                                             : 5 * count(u, a, b) >= 4 * (b - a);
+            if (typed)
                 return static_cast<std::ptrdiff_t>(u);
         }
         return -1;
@@ -401,11 +447,14 @@ Tolerance RoundingOf(const std::vector<Point>& points)
 }
 
 // The unit a length was typed in: the drive's unit where it is a whole
-// number of it, else the coarsest finer one it is (0: exact).
+// number of it, else the coarsest finer one it is, of those crews mix
+// with others (0: exact).
 double UnitTypedIn(double length, double driveUnit)
 {
-    for (const double unit : kTypingUnits) {
-        if (unit <= driveUnit + 1e-12 && OnUnit(length, unit))
+    for (std::size_t u = 0; u < kTypingUnits.size(); ++u) {
+        const double unit = kTypingUnits[u];
+        const bool mixed = !kWholeOnly[u] || std::abs(unit - driveUnit) <= 1e-12;
+        if (mixed && unit <= driveUnit + 1e-12 && OnUnit(length, unit))
             return unit;
     }
     return 0.0;
@@ -2350,8 +2399,15 @@ void CPileDrivingStats::GroupBySteps(float increment, float origin, std::vector<
             PileDrivingBlowEntry step;
             step.firstBlow = static_cast<std::int32_t>(cut.first);
             // A group stands at the length of its blows: its first in depth
-            // order.
-            step.embeddedLength = static_cast<float>(points[cut.firstFitted].own);
+            // order, which may share the length of the blow before it (a
+            // step opened by a blow its rounding holds at the line), not
+            // the next length typed.
+            std::size_t at = cut.firstFitted;
+            for (std::size_t j = cut.firstFitted; j-- > 0 && points[j].blow >= cut.first;) {
+                if (points[j].fitted || points[j].repeat)
+                    at = j;
+            }
+            step.embeddedLength = static_cast<float>(points[at].own);
             steps.push_back(step);
             missing.push_back(cut.missingBefore);
         }
