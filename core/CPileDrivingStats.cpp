@@ -53,6 +53,8 @@ constexpr std::array<double, 6> kTypingUnits = {0.03048, 0.0254, 0.01, 0.005, 0.
 // of it and the rounding shows (RoundingTurns). A drive to the mm whose
 // blows go in by 25 mm lies on the half cm throughout.
 constexpr std::array<bool, 6> kWholeOnly = {true, false, false, true, false, false};
+constexpr std::size_t kCm = 2;
+constexpr std::size_t kHalfCm = 3;
 // What a length lies off its typed value by: single precision's share.
 constexpr double kFloatSlack = 1.0e-4;
 
@@ -269,8 +271,11 @@ DriveUnits DriveUnitsOf(const std::vector<PileDrivingBlowRecord>& records, const
         on[u].assign(n + 1, 0);
     for (std::size_t i = 0; i < n; ++i) {
         const auto length = static_cast<double>(records[order[i]].embeddedLength);
-        for (std::size_t u = 0; u < kUnits; ++u)
-            on[u][i + 1] = on[u][i] + (OnUnit(length, kTypingUnits[u]) ? 1u : 0u);
+        for (std::size_t u = 0; u < kUnits; ++u) {
+            // A length on the cm is on the half cm.
+            const bool onCm = u == kHalfCm && on[kCm][i + 1] > on[kCm][i];
+            on[u][i + 1] = on[u][i] + (onCm || OnUnit(length, kTypingUnits[u]) ? 1u : 0u);
+        }
         values[i + 1] = values[i]
                         + (i == 0 || records[order[i]].embeddedLength != records[order[i - 1]].embeddedLength ? 1u : 0u);
     }
@@ -285,16 +290,19 @@ DriveUnits DriveUnitsOf(const std::vector<PileDrivingBlowRecord>& records, const
         changes[i + 1] = changes[i] + (changed ? 1u : 0u);
     }
     const auto count = [&](std::size_t u, std::size_t a, std::size_t b) { return on[u][b] - on[u][a]; };
+    // Found once a part lies wholly on the unit (rarely: a drive to the cm
+    // is found typed to the cm first).
     std::array<std::vector<std::uint32_t>, kUnits> turns;
-    for (std::size_t u = 0; u < kUnits; ++u) {
-        if (kWholeOnly[u])
+    const auto turnsOf = [&](std::size_t u, std::size_t a, std::size_t b) {
+        if (turns[u].empty())
             turns[u] = RoundingTurns(records, order, kTypingUnits[u]);
-    }
+        return turns[u][b] - turns[u][a];
+    };
     // The coarsest unit that at least four in five lengths of [a, b) are on
     // (every one, its rounding shown, for a unit no crew mixes).
     const auto partUnit = [&](std::size_t a, std::size_t b) -> std::ptrdiff_t {
         for (std::size_t u = 0; u < kUnits; ++u) {
-            const bool typed = kWholeOnly[u] ? count(u, a, b) == b - a && turns[u][b] - turns[u][a] >= kLeastTurns
+            const bool typed = kWholeOnly[u] ? count(u, a, b) == b - a && turnsOf(u, a, b) >= kLeastTurns
                                              : 5 * count(u, a, b) >= 4 * (b - a);
             if (typed)
                 return static_cast<std::ptrdiff_t>(u);
