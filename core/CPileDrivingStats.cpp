@@ -53,8 +53,6 @@ constexpr std::array<double, 6> kTypingUnits = {0.03048, 0.0254, 0.01, 0.005, 0.
 // of it and the rounding shows (RoundingTurns). A drive to the mm whose
 // blows go in by 25 mm lies on the half cm throughout.
 constexpr std::array<bool, 6> kWholeOnly = {true, false, false, true, false, false};
-constexpr std::size_t kCm = 2;
-constexpr std::size_t kHalfCm = 3;
 // What a length lies off its typed value by: single precision's share.
 constexpr double kFloatSlack = 1.0e-4;
 
@@ -181,19 +179,27 @@ struct Tolerance {
 // typed to the half cm; 0, 0 and 5 mm for sets of 2 mm). Lengths of blows
 // spread evenly over steps rise by one set a step and change it only at a
 // step's line, never to come back after one blow.
+// prefix: the count among the first i for each i (else only the last).
 std::vector<std::uint32_t> RoundingTurns(const std::vector<PileDrivingBlowRecord>& records,
-                                         const std::vector<std::size_t>& order, double unit)
+                                         const std::vector<std::size_t>& order, double unit, bool prefix = true)
 {
-    std::vector<std::uint32_t> turns(order.size() + 1, 0);
-    const auto rise = [&](std::size_t i) {
-        return static_cast<double>(records[order[i]].embeddedLength)
-               - static_cast<double>(records[order[i - 1]].embeddedLength);
-    };
+    std::vector<std::uint32_t> turns(prefix ? order.size() + 1 : 1, 0);
+    std::uint32_t counted = 0;
+    // The last three rises, the latest last.
+    std::array<double, 3> rises{};
     for (std::size_t i = 0; i < order.size(); ++i) {
-        const bool turn = i >= 3 && std::abs(rise(i) - rise(i - 2)) <= 2.0e-5
-                          && std::abs(std::abs(rise(i - 1) - rise(i)) - unit) <= 2.0e-5;
-        turns[i + 1] = turns[i] + (turn ? 1u : 0u);
+        if (i >= 1) {
+            rises = {rises[1], rises[2],
+                     static_cast<double>(records[order[i]].embeddedLength)
+                         - static_cast<double>(records[order[i - 1]].embeddedLength)};
+        }
+        const bool turn = i >= 3 && std::abs(rises[2] - rises[0]) <= 2.0e-5
+                          && std::abs(std::abs(rises[1] - rises[2]) - unit) <= 2.0e-5;
+        counted += turn ? 1u : 0u;
+        if (prefix)
+            turns[i + 1] = counted;
     }
+    turns.back() = counted;
     return turns;
 }
 
@@ -219,7 +225,7 @@ double TypedUnitOf(const std::vector<PileDrivingBlowRecord>& records, const std:
         std::size_t off = 0;
         for (auto p = order.begin(); p != order.end() && off <= allowed; ++p)
             off += OnUnit(static_cast<double>(records[*p].embeddedLength), unit) ? 0 : 1;
-        if (off <= allowed && (!kWholeOnly[u] || RoundingTurns(records, order, unit).back() >= kLeastTurns))
+        if (off <= allowed && (!kWholeOnly[u] || RoundingTurns(records, order, unit, false).back() >= kLeastTurns))
             return unit;
     }
     return 0.0;
@@ -263,19 +269,35 @@ DriveUnits DriveUnitsOf(const std::vector<PileDrivingBlowRecord>& records, const
     constexpr std::size_t kLeastPart = 20;
     if (n < 2 * kLeastPart)
         return parts;
-    // on[u][i]: lengths among the first i on unit u.
+    // on[i][u]: lengths among the first i on unit u.
     constexpr std::size_t kUnits = kTypingUnits.size();
-    std::array<std::vector<std::uint32_t>, kUnits> on;
+    std::vector<std::array<std::uint32_t, kUnits>> on(n + 1, std::array<std::uint32_t, kUnits>{});
     std::vector<std::uint32_t> values(n + 1, 0); // how many lengths differ from the one before
-    for (std::size_t u = 0; u < kUnits; ++u)
-        on[u].assign(n + 1, 0);
+    // The cm and half cm hold a length where the mm does with a whole ten
+    // or five of them, the tenth of a foot where the hundredth does with a
+    // whole ten: one rounding for each rule.
+    const auto whole = [](double length, double unit, std::int64_t& k) {
+        const double ratio = length / unit;
+        const double nearest = std::round(ratio);
+        // A damaged record's length may be far out of any count (or none).
+        k = std::abs(nearest) < 1.0e15 ? static_cast<std::int64_t>(nearest) : 0;
+        return std::abs(ratio - nearest) * unit <= 1.0e-5;
+    };
     for (std::size_t i = 0; i < n; ++i) {
         const auto length = static_cast<double>(records[order[i]].embeddedLength);
-        for (std::size_t u = 0; u < kUnits; ++u) {
-            // A length on the cm is on the half cm.
-            const bool onCm = u == kHalfCm && on[kCm][i + 1] > on[kCm][i];
-            on[u][i + 1] = on[u][i] + (onCm || OnUnit(length, kTypingUnits[u]) ? 1u : 0u);
-        }
+        std::int64_t mm = 0;
+        std::int64_t hundredths = 0;
+        std::int64_t inches = 0;
+        const bool onMm = whole(length, kTypingUnits[5], mm);
+        const bool onHundredth = whole(length, kTypingUnits[4], hundredths);
+        const std::array<bool, kUnits> onIt = {onHundredth && hundredths % 10 == 0,
+                                               whole(length, kTypingUnits[1], inches),
+                                               onMm && mm % 10 == 0,
+                                               onMm && mm % 5 == 0,
+                                               onHundredth,
+                                               onMm};
+        for (std::size_t u = 0; u < kUnits; ++u)
+            on[i + 1][u] = on[i][u] + (onIt[u] ? 1u : 0u);
         values[i + 1] = values[i]
                         + (i == 0 || records[order[i]].embeddedLength != records[order[i - 1]].embeddedLength ? 1u : 0u);
     }
@@ -289,20 +311,26 @@ DriveUnits DriveUnitsOf(const std::vector<PileDrivingBlowRecord>& records, const
             changed = changed || std::abs((at(i) - at(i - 1)) - (at(i - 1) - at(i - 2))) > 1e-4;
         changes[i + 1] = changes[i] + (changed ? 1u : 0u);
     }
-    const auto count = [&](std::size_t u, std::size_t a, std::size_t b) { return on[u][b] - on[u][a]; };
-    // Found once a part lies wholly on the unit (rarely: a drive to the cm
-    // is found typed to the cm first).
+    const auto count = [&](std::size_t u, std::size_t a, std::size_t b) { return on[b][u] - on[a][u]; };
+    // A unit no crew mixes is passed by where the drive nowhere shows its
+    // rounding (a drive to the mm of sets near 5 mm lies on the half cm
+    // for long stretches).
     std::array<std::vector<std::uint32_t>, kUnits> turns;
-    const auto turnsOf = [&](std::size_t u, std::size_t a, std::size_t b) {
-        if (turns[u].empty())
-            turns[u] = RoundingTurns(records, order, kTypingUnits[u]);
-        return turns[u][b] - turns[u][a];
-    };
+    std::array<bool, kUnits> shown{};
+    for (std::size_t u = 0; u < kUnits; ++u) {
+        if (kWholeOnly[u] && on[n][u] >= kLeastPart) {
+            shown[u] = RoundingTurns(records, order, kTypingUnits[u], false).back() >= kLeastTurns;
+            if (shown[u])
+                turns[u] = RoundingTurns(records, order, kTypingUnits[u]);
+        }
+    }
     // The coarsest unit that at least four in five lengths of [a, b) are on
     // (every one, its rounding shown, for a unit no crew mixes).
     const auto partUnit = [&](std::size_t a, std::size_t b) -> std::ptrdiff_t {
         for (std::size_t u = 0; u < kUnits; ++u) {
-            const bool typed = kWholeOnly[u] ? count(u, a, b) == b - a && turnsOf(u, a, b) >= kLeastTurns
+            if (kWholeOnly[u] && !shown[u])
+                continue;
+            const bool typed = kWholeOnly[u] ? count(u, a, b) == b - a && turns[u][b] - turns[u][a] >= kLeastTurns
                                              : 5 * count(u, a, b) >= 4 * (b - a);
             if (typed)
                 return static_cast<std::ptrdiff_t>(u);
@@ -394,7 +422,7 @@ DriveUnits DriveUnitsOf(const std::vector<PileDrivingBlowRecord>& records, const
             if (pu < 0)
                 continue;
             const auto u = static_cast<std::size_t>(pu);
-            const auto own = static_cast<std::int64_t>(on[u][b] - on[u][a]);
+            const auto own = static_cast<std::int64_t>(on[b][u] - on[a][u]);
             const auto take = [&](std::int64_t total, std::int64_t before, std::int64_t partCount) {
                 if (total > held[j][u]) {
                     held[j][u] = total;
@@ -461,8 +489,10 @@ double UnitTypedIn(double length, double driveUnit)
 {
     for (std::size_t u = 0; u < kTypingUnits.size(); ++u) {
         const double unit = kTypingUnits[u];
+        if (unit > driveUnit + 1e-12)
+            continue;
         const bool mixed = !kWholeOnly[u] || std::abs(unit - driveUnit) <= 1e-12;
-        if (mixed && unit <= driveUnit + 1e-12 && OnUnit(length, unit))
+        if (mixed && OnUnit(length, unit))
             return unit;
     }
     return 0.0;
