@@ -203,6 +203,16 @@ std::vector<std::uint32_t> RoundingTurns(const std::vector<PileDrivingBlowRecord
     return turns;
 }
 
+// Whether lengths typed in unit are of a unit no crew mixes.
+bool NoCrewMixes(double unit)
+{
+    for (std::size_t u = 0; u < kTypingUnits.size(); ++u) {
+        if (kWholeOnly[u] && std::abs(kTypingUnits[u] - unit) <= 1e-12)
+            return true;
+    }
+    return false;
+}
+
 // A unit no crew mixes with a finer one shows its rounding in this many
 // places at least.
 constexpr std::uint32_t kLeastTurns = 2;
@@ -1813,8 +1823,12 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             // typed to the mm, a metre typed in inches), or counted from a
             // metric mark in feet or inches, has lines between the marks:
             // the line a blow was read at lies within its rounding of its
-            // length.
-            const bool between = tol.unit > 0.0 && (!OnUnit(delta, tol.unit) || !OnUnit(tol.unit, 0.001));
+            // length. So has a step over lengths typed to the half cm,
+            // a rounding wide enough to type a count begun at a foot's mark
+            // in (13 ft as 3.96 m, 127 in as 3.225 m) and too narrow to hold
+            // the line within it at every blow.
+            const bool between = tol.unit > 0.0
+                                 && (!OnUnit(delta, tol.unit) || !OnUnit(tol.unit, 0.001) || NoCrewMixes(tol.unit));
             // Tried every eighth of the unit, a line lies within a
             // sixteenth of one of them.
             const double offMark = between ? tol.unit / 16.0 : 0.0;
@@ -1955,7 +1969,8 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             fit = shortest;
             foundGroups = shortestGroups;
         }
-    } else if (!found && !hard && tol.unit > 0.0 && !OnUnit(tol.unit, 0.001) && countedSearch(tol.unit)) {
+    } else if (!found && !hard && tol.unit > 0.0 && (!OnUnit(tol.unit, 0.001) || NoCrewMixes(tol.unit))
+               && countedSearch(tol.unit)) {
         otherFits = false;
     }
     }

@@ -864,6 +864,29 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
     toTheCm.switchAt = toTheCm.n + 1;
     toTheCm.switchBack = toTheCm.n + 1;
     expectCounted(tenths, toTheCm, "0.3 m from 4.5 m, to the cm");
+    // 0.5 m from 4 m typed to the half cm (0.03 m was found, 104 groups of
+    // one to four blows), and a foot from 4 m in tenths of a foot (0.03048
+    // m): the lengths were read to the mm or the hundredth of a foot.
+    const auto oneTyping = [](double from, double step, std::vector<int> counts, Typing typing) {
+        TypedDrive d;
+        d.from = from;
+        d.step = step;
+        d.counts = std::move(counts);
+        d.n = Total(d.counts);
+        d.typing = typing;
+        d.switchAt = d.n + 1;
+        d.switchBack = d.n + 1;
+        return d;
+    };
+    expectCounted(half,
+                  oneTyping(4.0, 0.5, {54, 6, 41, 27, 46, 15, 43},
+                            {"to the half cm", Reading::HalfCentimetre, Reading::HalfCentimetre, false}),
+                  "0.5 m from 4 m, to the half cm");
+    const Round foot = {"a foot", 0.3048, 0.3048f};
+    expectCounted(foot,
+                  oneTyping(4.0, 0.3048, {27, 22, 38, 23, 53, 33},
+                            {"in tenths of a foot", Reading::TenthFoot, Reading::TenthFoot, false}),
+                  "a foot from 4 m, in tenths of a foot");
     return rows;
 }
 
