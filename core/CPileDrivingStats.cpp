@@ -53,6 +53,13 @@ constexpr std::array<double, 6> kTypingUnits = {0.03048, 0.0254, 0.01, 0.005, 0.
 // of it and the rounding shows (RoundingTurns). A drive to the mm whose
 // blows go in by 25 mm lies on the half cm throughout.
 constexpr std::array<bool, 6> kWholeOnly = {true, false, false, true, false, false};
+// Where the units of each rule stand in the list.
+constexpr std::size_t kUnitTenthFoot = 0;
+constexpr std::size_t kUnitInch = 1;
+constexpr std::size_t kUnitCentimetre = 2;
+constexpr std::size_t kUnitHalfCentimetre = 3;
+constexpr std::size_t kUnitHundredthFoot = 4;
+constexpr std::size_t kUnitMillimetre = 5;
 // What a length lies off its typed value by: single precision's share.
 constexpr double kFloatSlack = 1.0e-4;
 
@@ -298,14 +305,15 @@ DriveUnits DriveUnitsOf(const std::vector<PileDrivingBlowRecord>& records, const
         std::int64_t mm = 0;
         std::int64_t hundredths = 0;
         std::int64_t inches = 0;
-        const bool onMm = whole(length, kTypingUnits[5], mm);
-        const bool onHundredth = whole(length, kTypingUnits[4], hundredths);
-        const std::array<bool, kUnits> onIt = {onHundredth && hundredths % 10 == 0,
-                                               whole(length, kTypingUnits[1], inches),
-                                               onMm && mm % 10 == 0,
-                                               onMm && mm % 5 == 0,
-                                               onHundredth,
-                                               onMm};
+        const bool onMm = whole(length, kTypingUnits[kUnitMillimetre], mm);
+        const bool onHundredth = whole(length, kTypingUnits[kUnitHundredthFoot], hundredths);
+        std::array<bool, kUnits> onIt{};
+        onIt[kUnitTenthFoot] = onHundredth && hundredths % 10 == 0;
+        onIt[kUnitInch] = whole(length, kTypingUnits[kUnitInch], inches);
+        onIt[kUnitCentimetre] = onMm && mm % 10 == 0;
+        onIt[kUnitHalfCentimetre] = onMm && mm % 5 == 0;
+        onIt[kUnitHundredthFoot] = onHundredth;
+        onIt[kUnitMillimetre] = onMm;
         for (std::size_t u = 0; u < kUnits; ++u)
             on[i + 1][u] = on[i][u] + (onIt[u] ? 1u : 0u);
         values[i + 1] = values[i]
