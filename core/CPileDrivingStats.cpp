@@ -51,11 +51,24 @@ double Decimal(double step)
     return std::abs(rounded - step) <= 1e-5 ? rounded : step;
 }
 
-// The units lengths are typed in, coarsest first: whole inches, cm,
-// hundredths of a foot and mm. A length is stored in metres as a float, so
-// a length typed in one of them lies within a hundredth of a mm of a whole
-// number of it.
-constexpr std::array<double, 4> kTypingUnits = {0.0254, 0.01, 0.003048, 0.001};
+// The units lengths are typed in, coarsest first: tenths of a foot, whole
+// inches, cm, half cm, hundredths of a foot and mm. A length is stored in
+// metres as a float, so a length typed in one of them lies within a
+// hundredth of a mm of a whole number of it.
+constexpr std::array<double, 6> kTypingUnits = {0.03048, 0.0254, 0.01, 0.005, 0.003048, 0.001};
+// Units that are whole numbers of a finer unit of the same rule (a tenth of
+// a foot is ten hundredths, a half cm five mm) and that no crew mixes with
+// it: lengths are typed in one only where every length is a whole number
+// of it and the rounding shows (RoundingTurns). A drive to the mm whose
+// blows go in by 25 mm lies on the half cm throughout.
+constexpr std::array<bool, 6> kWholeOnly = {true, false, false, true, false, false};
+// Where the units of each rule stand in the list.
+constexpr std::size_t kUnitTenthFoot = 0;
+constexpr std::size_t kUnitInch = 1;
+constexpr std::size_t kUnitCentimetre = 2;
+constexpr std::size_t kUnitHalfCentimetre = 3;
+constexpr std::size_t kUnitHundredthFoot = 4;
+constexpr std::size_t kUnitMillimetre = 5;
 // What a length lies off its typed value by: single precision's share.
 constexpr double kFloatSlack = 1.0e-4;
 
@@ -174,21 +187,71 @@ struct Tolerance {
     bool lead;
 };
 
-// The unit the lengths of the drive were typed in: the coarsest of whole
-// inches, cm, hundredths of a foot and mm that at least four in five of
-// them are a whole number of, the others typed more finely (0: none, the
-// lengths are as exact as a float holds; exact lengths of 10 blows a
-// decimetre next to 7 are on the cm by chance).
+// Where the rise from blow to blow, over the lengths up to each in the
+// order, steps one unit away and back (rises a, a + unit, a): how many
+// such places lie among the first i lengths. Blows that go in by no whole
+// number of the unit, their lengths rounded to it, rise by its two
+// neighbouring multiples by turns (0.035 and 0.03 m for sets of 33 mm
+// typed to the half cm; 0, 0 and 5 mm for sets of 2 mm). Lengths of blows
+// spread evenly over steps rise by one set a step and change it only at a
+// step's line, never to come back after one blow.
+// prefix: the count among the first i for each i (else only the last).
+std::vector<std::uint32_t> RoundingTurns(const std::vector<PileDrivingBlowRecord>& records,
+                                         const std::vector<std::size_t>& order, double unit, bool prefix = true)
+{
+    std::vector<std::uint32_t> turns(prefix ? order.size() + 1 : 1, 0);
+    std::uint32_t counted = 0;
+    // The last three rises, the latest last.
+    std::array<double, 3> rises{};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i >= 1) {
+            rises = {rises[1], rises[2],
+                     static_cast<double>(records[order[i]].embeddedLength)
+                         - static_cast<double>(records[order[i - 1]].embeddedLength)};
+        }
+        const bool turn = i >= 3 && std::abs(rises[2] - rises[0]) <= 2.0e-5
+                          && std::abs(std::abs(rises[1] - rises[2]) - unit) <= 2.0e-5;
+        counted += turn ? 1u : 0u;
+        if (prefix)
+            turns[i + 1] = counted;
+    }
+    turns.back() = counted;
+    return turns;
+}
+
+// Whether lengths typed in unit are of a unit no crew mixes.
+bool NoCrewMixes(double unit)
+{
+    for (std::size_t u = 0; u < kTypingUnits.size(); ++u) {
+        if (kWholeOnly[u] && std::abs(kTypingUnits[u] - unit) <= 1e-12)
+            return true;
+    }
+    return false;
+}
+
+// A unit no crew mixes with a finer one shows its rounding in this many
+// places at least.
+constexpr std::uint32_t kLeastTurns = 2;
+
+// The unit the lengths of the drive were typed in: the coarsest of tenths
+// of a foot, whole inches, cm, half cm, hundredths of a foot and mm that
+// at least four in five of them are a whole number of, the others typed
+// more finely, or, for a tenth of a foot and a half cm, every one of them
+// with the rounding shown (0: none, the lengths are as exact as a float
+// holds; exact lengths of 10 blows a decimetre next to 7 are on the cm by
+// chance).
 double TypedUnitOf(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order)
 {
     // A unit is passed by as soon as more than one length in five is off it:
     // exact lengths leave every unit after a few of them.
     const std::size_t mostOff = order.size() - (4 * order.size() + 4) / 5;
-    for (const double unit : kTypingUnits) {
+    for (std::size_t u = 0; u < kTypingUnits.size(); ++u) {
+        const double unit = kTypingUnits[u];
+        const std::size_t allowed = kWholeOnly[u] ? 0 : mostOff;
         std::size_t off = 0;
-        for (auto p = order.begin(); p != order.end() && off <= mostOff; ++p)
+        for (auto p = order.begin(); p != order.end() && off <= allowed; ++p)
             off += OnUnit(static_cast<double>(records[*p].embeddedLength), unit) ? 0 : 1;
-        if (off <= mostOff)
+        if (off <= allowed && (!kWholeOnly[u] || RoundingTurns(records, order, unit, false).back() >= kLeastTurns))
             return unit;
     }
     return 0.0;
@@ -232,16 +295,36 @@ DriveUnits DriveUnitsOf(const std::vector<PileDrivingBlowRecord>& records, const
     constexpr std::size_t kLeastPart = 20;
     if (n < 2 * kLeastPart)
         return parts;
-    // on[u][i]: lengths among the first i on unit u.
+    // on[i][u]: lengths among the first i on unit u.
     constexpr std::size_t kUnits = kTypingUnits.size();
-    std::array<std::vector<std::uint32_t>, kUnits> on;
+    std::vector<std::array<std::uint32_t, kUnits>> on(n + 1, std::array<std::uint32_t, kUnits>{});
     std::vector<std::uint32_t> values(n + 1, 0); // how many lengths differ from the one before
-    for (std::size_t u = 0; u < kUnits; ++u)
-        on[u].assign(n + 1, 0);
+    // The cm and half cm hold a length where the mm does with a whole ten
+    // or five of them, the tenth of a foot where the hundredth does with a
+    // whole ten: one rounding for each rule.
+    const auto whole = [](double length, double unit, std::int64_t& k) {
+        const double ratio = length / unit;
+        const double nearest = std::round(ratio);
+        // A damaged record's length may be far out of any count (or none).
+        k = std::abs(nearest) < 1.0e15 ? static_cast<std::int64_t>(nearest) : 0;
+        return std::abs(ratio - nearest) * unit <= 1.0e-5;
+    };
     for (std::size_t i = 0; i < n; ++i) {
         const auto length = static_cast<double>(records[order[i]].embeddedLength);
+        std::int64_t mm = 0;
+        std::int64_t hundredths = 0;
+        std::int64_t inches = 0;
+        const bool onMm = whole(length, kTypingUnits[kUnitMillimetre], mm);
+        const bool onHundredth = whole(length, kTypingUnits[kUnitHundredthFoot], hundredths);
+        std::array<bool, kUnits> onIt{};
+        onIt[kUnitTenthFoot] = onHundredth && hundredths % 10 == 0;
+        onIt[kUnitInch] = whole(length, kTypingUnits[kUnitInch], inches);
+        onIt[kUnitCentimetre] = onMm && mm % 10 == 0;
+        onIt[kUnitHalfCentimetre] = onMm && mm % 5 == 0;
+        onIt[kUnitHundredthFoot] = onHundredth;
+        onIt[kUnitMillimetre] = onMm;
         for (std::size_t u = 0; u < kUnits; ++u)
-            on[u][i + 1] = on[u][i] + (OnUnit(length, kTypingUnits[u]) ? 1u : 0u);
+            on[i + 1][u] = on[i][u] + (onIt[u] ? 1u : 0u);
         values[i + 1] = values[i]
                         + (i == 0 || records[order[i]].embeddedLength != records[order[i - 1]].embeddedLength ? 1u : 0u);
     }
@@ -255,11 +338,28 @@ DriveUnits DriveUnitsOf(const std::vector<PileDrivingBlowRecord>& records, const
             changed = changed || std::abs((at(i) - at(i - 1)) - (at(i - 1) - at(i - 2))) > 1e-4;
         changes[i + 1] = changes[i] + (changed ? 1u : 0u);
     }
-    const auto count = [&](std::size_t u, std::size_t a, std::size_t b) { return on[u][b] - on[u][a]; };
-    // The coarsest unit that at least four in five lengths of [a, b) are on.
+    const auto count = [&](std::size_t u, std::size_t a, std::size_t b) { return on[b][u] - on[a][u]; };
+    // A unit no crew mixes is passed by where the drive nowhere shows its
+    // rounding (a drive to the mm of sets near 5 mm lies on the half cm
+    // for long stretches).
+    std::array<std::vector<std::uint32_t>, kUnits> turns;
+    std::array<bool, kUnits> shown{};
+    for (std::size_t u = 0; u < kUnits; ++u) {
+        if (kWholeOnly[u] && on[n][u] >= kLeastPart) {
+            shown[u] = RoundingTurns(records, order, kTypingUnits[u], false).back() >= kLeastTurns;
+            if (shown[u])
+                turns[u] = RoundingTurns(records, order, kTypingUnits[u]);
+        }
+    }
+    // The coarsest unit that at least four in five lengths of [a, b) are on
+    // (every one, its rounding shown, for a unit no crew mixes).
     const auto partUnit = [&](std::size_t a, std::size_t b) -> std::ptrdiff_t {
         for (std::size_t u = 0; u < kUnits; ++u) {
-            if (5 * count(u, a, b) >= 4 * (b - a))
+            if (kWholeOnly[u] && !shown[u])
+                continue;
+            const bool typed = kWholeOnly[u] ? count(u, a, b) == b - a && turns[u][b] - turns[u][a] >= kLeastTurns
+                                             : 5 * count(u, a, b) >= 4 * (b - a);
+            if (typed)
                 return static_cast<std::ptrdiff_t>(u);
         }
         return -1;
@@ -349,7 +449,7 @@ DriveUnits DriveUnitsOf(const std::vector<PileDrivingBlowRecord>& records, const
             if (pu < 0)
                 continue;
             const auto u = static_cast<std::size_t>(pu);
-            const auto own = static_cast<std::int64_t>(on[u][b] - on[u][a]);
+            const auto own = static_cast<std::int64_t>(on[b][u] - on[a][u]);
             const auto take = [&](std::int64_t total, std::int64_t before, std::int64_t partCount) {
                 if (total > held[j][u]) {
                     held[j][u] = total;
@@ -410,11 +510,16 @@ Tolerance RoundingOf(const std::vector<Point>& points)
 }
 
 // The unit a length was typed in: the drive's unit where it is a whole
-// number of it, else the coarsest finer one it is (0: exact).
+// number of it, else the coarsest finer one it is, of those crews mix
+// with others (0: exact).
 double UnitTypedIn(double length, double driveUnit)
 {
-    for (const double unit : kTypingUnits) {
-        if (unit <= driveUnit + 1e-12 && OnUnit(length, unit))
+    for (std::size_t u = 0; u < kTypingUnits.size(); ++u) {
+        const double unit = kTypingUnits[u];
+        if (unit > driveUnit + 1e-12)
+            continue;
+        const bool mixed = !kWholeOnly[u] || std::abs(unit - driveUnit) <= 1e-12;
+        if (mixed && OnUnit(length, unit))
             return unit;
     }
     return 0.0;
@@ -1742,8 +1847,12 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             // typed to the mm, a metre typed in inches), or counted from a
             // metric mark in feet or inches, has lines between the marks:
             // the line a blow was read at lies within its rounding of its
-            // length.
-            const bool between = tol.unit > 0.0 && (!OnUnit(delta, tol.unit) || !OnUnit(tol.unit, 0.001));
+            // length. So has a step over lengths typed to the half cm,
+            // a rounding wide enough to type a count begun at a foot's mark
+            // in (13 ft as 3.96 m, 127 in as 3.225 m) and too narrow to hold
+            // the line within it at every blow.
+            const bool between = tol.unit > 0.0
+                                 && (!OnUnit(delta, tol.unit) || !OnUnit(tol.unit, 0.001) || NoCrewMixes(tol.unit));
             // Tried every eighth of the unit, a line lies within a
             // sixteenth of one of them.
             const double offMark = between ? tol.unit / 16.0 : 0.0;
@@ -1884,7 +1993,8 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             fit = shortest;
             foundGroups = shortestGroups;
         }
-    } else if (!found && !hard && tol.unit > 0.0 && !OnUnit(tol.unit, 0.001) && countedSearch(tol.unit)) {
+    } else if (!found && !hard && tol.unit > 0.0 && (!OnUnit(tol.unit, 0.001) || NoCrewMixes(tol.unit))
+               && countedSearch(tol.unit)) {
         otherFits = false;
     }
     }
@@ -2607,8 +2717,15 @@ void CPileDrivingStats::GroupBySteps(float increment, float origin, std::vector<
             PileDrivingBlowEntry step;
             step.firstBlow = static_cast<std::int32_t>(cut.first);
             // A group stands at the length of its blows: its first in depth
-            // order.
-            step.embeddedLength = static_cast<float>(points[cut.firstFitted].own);
+            // order, which may share the length of the blow before it (a
+            // step opened by a blow its rounding holds at the line), not
+            // the next length typed.
+            std::size_t at = cut.firstFitted;
+            for (std::size_t j = cut.firstFitted; j-- > 0 && points[j].blow >= cut.first;) {
+                if (points[j].fitted || points[j].repeat)
+                    at = j;
+            }
+            step.embeddedLength = static_cast<float>(points[at].own);
             steps.push_back(step);
             missing.push_back(cut.missingBefore);
         }

@@ -332,6 +332,10 @@ std::string ReadingName(Reading reading)
         return "in hundredths of a foot";
     case Reading::CentimetreSomeMillimetre:
         return "to the cm, some to the mm";
+    case Reading::HalfCentimetre:
+        return "to the half cm";
+    case Reading::TenthFoot:
+        return "in tenths of a foot";
     }
     return "";
 }
@@ -353,6 +357,10 @@ double UnitOf(Reading reading)
         return 0.0254;
     case Reading::HundredthFoot:
         return 0.003048;
+    case Reading::HalfCentimetre:
+        return 0.005;
+    case Reading::TenthFoot:
+        return 0.03048;
     }
     return 0.0;
 }
@@ -365,8 +373,9 @@ void ExpectEveryUnitCounted(std::uint32_t seed)
 {
     const Reading readings[] = {Reading::Exact,          Reading::Millimetre, Reading::Centimetre,
                                 Reading::MillimetreDown, Reading::Inch,       Reading::HundredthFoot,
-                                Reading::CentimetreSomeMillimetre};
+                                Reading::CentimetreSomeMillimetre, Reading::HalfCentimetre, Reading::TenthFoot};
     std::mt19937 random(seed);
+    std::mt19937 halves(seed + 1);
     // Each step meets every level of blows per step over the typings, and
     // each typing over the steps (a drive of each step and typing, kept to
     // seconds under the sanitizers).
@@ -376,10 +385,12 @@ void ExpectEveryUnitCounted(std::uint32_t seed)
         for (std::size_t r = 0; r < std::size(readings); ++r) {
             const Reading reading = readings[r];
             // The count begins on a mark of the unit the lengths are typed in.
-            const bool imperial = reading == Reading::Inch || reading == Reading::HundredthFoot;
+            const bool imperial =
+                reading == Reading::Inch || reading == Reading::HundredthFoot || reading == Reading::TenthFoot;
             const double from = imperial ? 13 * 0.3048 : 4.0;
             {
-                const std::vector<int> counts = DrawCounts(kLevels[(s + r) % levelCount], random);
+                const bool half = reading == Reading::HalfCentimetre || reading == Reading::TenthFoot;
+                const std::vector<int> counts = DrawCounts(kLevels[(s + r) % levelCount], half ? halves : random);
                 const int n = Total(counts);
                 const std::vector<DrivingSample::Blow> drive =
                     DrivingSample::MakeCountedDrive(n, from, step.step, counts, reading);
@@ -570,7 +581,19 @@ const Typing kTypings[] = {
     {"in whole inches, then in hundredths of a foot", Reading::Inch, Reading::HundredthFoot, true},
     kInchesThenCm,
     kInchesCmInches,
+    {"to the half cm", Reading::HalfCentimetre, Reading::HalfCentimetre, false},
+    {"in tenths of a foot", Reading::TenthFoot, Reading::TenthFoot, false},
+    {"to the half cm, then in whole inches", Reading::HalfCentimetre, Reading::Inch, true},
+    {"in tenths of a foot, then to the mm", Reading::TenthFoot, Reading::Millimetre, true},
 };
+
+// Whether lengths of the reading are typed to the half cm or in tenths of a
+// foot (their drives are drawn from a stream of their own, so the others
+// stay as drawn).
+bool IsHalfOrTenth(Reading reading)
+{
+    return reading == Reading::HalfCentimetre || reading == Reading::TenthFoot;
+}
 
 // Whether lengths of the reading are typed in a metric unit.
 bool OnUnitOf(Reading reading)
@@ -743,11 +766,18 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
         // first length, typed in another unit, holds only within its
         // rounding, beside a metric mark (136 in holds 11.3 ft and 3.45 m):
         // the lengths place the mark no closer than that rounding, and a
-        // found step's lines may run from either. Such drives count in the
-        // hits.
+        // found step's lines may run from either. So does a first length
+        // typed in tenths of a foot off a whole foot (11.3 ft), which holds
+        // the 5 cm mark beside it (3.45 m) within its rounding. Such drives
+        // count in the hits.
         const bool footMark = std::abs(d.from - 4.0) > 1e-9 && std::abs(d.from - 4.5) > 1e-9;
+        const auto opening = static_cast<double>(d.Typed(1));
+        const double wholeFeet = opening / 0.3048;
+        const bool holdsAMetricMark = d.ReadingOf(1) == Reading::TenthFoot
+                                      && std::abs(wholeFeet - std::round(wholeFeet)) > 1e-6
+                                      && std::abs(opening - std::round(opening / 0.05) * 0.05) <= 0.03048 / 2.0;
         const bool untold =
-            footMark && d.before == 0 && std::abs(static_cast<double>(d.Typed(1)) - d.from) > 1e-6;
+            footMark && d.before == 0 && (std::abs(opening - d.from) > 1e-6 || holdsAMetricMark);
         for (const Given given : {Given::Found, Given::Typed}) {
             SCOPED_TRACE(name + (given == Given::Found ? ", step found" : ", step typed"));
             const CPileDrivingMonitor monitor = MonitorOf(ValuesOf(drive), d.n, given, step.typed);
@@ -778,6 +808,27 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
                 }
                 opened = opened && may;
             }
+            // A found step's group stands where its first blow does (over
+            // tenths of a foot, a group opened by a blow at the length of
+            // the one before was said to stand at the next length typed),
+            // or, where that blow is out of depth order with another (at a
+            // switch of units, 4.961 typed to the mm before 4.96 to the cm),
+            // where one of its blows does.
+            if (given == Given::Found && right) {
+                for (const PileDrivingBlowEntry& group : groups) {
+                    const int b = group.firstBlow;
+                    bool outOfOrder = false;
+                    bool atOneOfItsBlows = false;
+                    for (int o = 1; o <= d.n; ++o) {
+                        outOfOrder = outOfOrder || (o < b && d.Typed(o) > d.Typed(b)) || (o > b && d.Typed(o) < d.Typed(b));
+                        atOneOfItsBlows = atOneOfItsBlows
+                                          || (o >= b && o < b + group.hammerCount && d.Typed(o) == group.embeddedLength);
+                    }
+                    if (!(outOfOrder && atOneOfItsBlows)) {
+                        EXPECT_EQ(group.embeddedLength, d.Typed(b)) << "the group from blow " << b;
+                    }
+                }
+            }
             if (given == Given::Found) {
                 RowHits& hits = rows[row];
                 ++hits.drives;
@@ -787,6 +838,7 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
     };
     std::mt19937 random(seed);
     std::mt19937 switched(seed + 1);
+    std::mt19937 halves(seed + 2);
     for (const Round& step : steps) {
         for (const Typing& typing : kTypings) {
             for (const auto& level : levels) {
@@ -800,7 +852,8 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
                     // typings' drives stay as drawn.
                     const bool again =
                         typing.back || (typing.before == Reading::Inch && typing.after == Reading::Centimetre);
-                    d.counts = DrawUnlikeCounts(level, hard ? 4 : 8, again ? switched : random);
+                    const bool half = IsHalfOrTenth(typing.before) || IsHalfOrTenth(typing.after);
+                    d.counts = DrawUnlikeCounts(level, hard ? 4 : 8, half ? halves : again ? switched : random);
                     d.n = Total(d.counts);
                     d.typing = typing;
                     // The second unit from the first blow of the third step
@@ -983,6 +1036,29 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
     toTheCm.switchAt = toTheCm.n + 1;
     toTheCm.switchBack = toTheCm.n + 1;
     expectCounted(tenths, toTheCm, "0.3 m from 4.5 m, to the cm");
+    // 0.5 m from 4 m typed to the half cm (0.03 m was found, 104 groups of
+    // one to four blows), and a foot from 4 m in tenths of a foot (0.03048
+    // m): the lengths were read to the mm or the hundredth of a foot.
+    const auto oneTyping = [](double from, double step, std::vector<int> counts, Typing typing) {
+        TypedDrive d;
+        d.from = from;
+        d.step = step;
+        d.counts = std::move(counts);
+        d.n = Total(d.counts);
+        d.typing = typing;
+        d.switchAt = d.n + 1;
+        d.switchBack = d.n + 1;
+        return d;
+    };
+    expectCounted(half,
+                  oneTyping(4.0, 0.5, {54, 6, 41, 27, 46, 15, 43},
+                            {"to the half cm", Reading::HalfCentimetre, Reading::HalfCentimetre, false}),
+                  "0.5 m from 4 m, to the half cm");
+    const Round foot = {"a foot", 0.3048, 0.3048f};
+    expectCounted(foot,
+                  oneTyping(4.0, 0.3048, {27, 22, 38, 23, 53, 33},
+                            {"in tenths of a foot", Reading::TenthFoot, Reading::TenthFoot, false}),
+                  "a foot from 4 m, in tenths of a foot");
     return rows;
 }
 

@@ -46,6 +46,10 @@ float TypedLength(double at, Reading reading, int n)
         return static_cast<float>(std::round(at / kInch) * kInch);
     case Reading::HundredthFoot:
         return static_cast<float>(std::round(at / kHundredthFoot) * kHundredthFoot);
+    case Reading::TenthFoot:
+        return static_cast<float>(std::round(at / (10.0 * kHundredthFoot)) * 10.0 * kHundredthFoot);
+    case Reading::HalfCentimetre:
+        return static_cast<float>(std::round(at * 200.0) / 200.0);
     case Reading::CentimetreSomeMillimetre:
         return TypedLength(at, n % 7 == 4 ? Reading::Millimetre : Reading::Centimetre);
     case Reading::Millimetre:

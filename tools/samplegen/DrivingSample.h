@@ -82,7 +82,7 @@ std::vector<Blow> MakeDrive(int count, float firstEmbedded, float step);
 // cm rounded to the nearest, read off the mark below it (rounded down), in
 // whole inches or hundredths of a foot (stored in metres, as the record
 // keeps every length), or to the cm with every seventh blow (the 4th, 11th,
-// ...) to the mm.
+// ...) to the mm; to the half cm, or in feet to one decimal.
 enum class Reading {
     Exact,
     Millimetre,
@@ -91,7 +91,9 @@ enum class Reading {
     CentimetreDown,
     Inch,
     HundredthFoot,
-    CentimetreSomeMillimetre
+    CentimetreSomeMillimetre,
+    HalfCentimetre,
+    TenthFoot
 };
 // The length at of blow n (from 1) as the engineer types it so.
 float TypedLength(double at, Reading reading, int n = 1);
