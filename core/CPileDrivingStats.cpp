@@ -2239,7 +2239,7 @@ double SettleThePlace(const std::vector<Crossing>& crossings, double delta, doub
                           / kPerMetre;
     const double onGrid = std::round(best / shared) * shared;
     constexpr double kSettled = 0.003;
-    return std::abs(onGrid - best) <= std::max(kSettled, unit / 2.0) ? onGrid : best;
+    return std::abs(onGrid - best) <= std::max(kSettled, unit) ? onGrid : best;
 }
 
 // Of the marks the drive may have been counted from, the one steps of
