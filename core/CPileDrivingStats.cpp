@@ -1814,10 +1814,9 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
     // are near alike, their lines much further off: of the steps that fit
     // with their lines as close as twice the closest, the longest.
     double fruitlessFrom = std::numeric_limits<double>::infinity();
-    // A soft drive: blows that go in by three roundings or more on the
-    // whole (one or two a step) stand each on its own line or between two,
-    // and groups of one or two blows are the count, not a sign of lines
-    // set too close.
+    // A soft drive's blows (one or two a step) stand each on its own line
+    // or between two, and groups of one or two blows are the count, not a
+    // sign of lines set too close.
     const bool soft = Soft(span, blowsSpanned, tol.unit);
     const auto countedSearch = [&](double least) {
         struct Start {
