@@ -1213,19 +1213,35 @@ std::vector<double> RoundStepsBetween(double least, double most)
 // next one's rounding).
 struct Crossing {
     double depth = 0.0;
-    double blows = 0.0; // the crossing's blow less half a blow
+    double blows = 0.0; // the count down to depth, the crossing's blow less a share of it
 };
 
+// The blow past the lower end of a rounding went past it by anything up to
+// the blow's set or the unit, whichever is less, as evenly: the count down
+// to that end lies that share of the set, halved, before the blow (half a
+// blow where several blows share each length; a small part of one where
+// each blow has lengths of its own, whose sets span more than the unit).
+// Half a blow throughout would count such blows a part of a set early and
+// move the lines that fit them a few mm shallower than the engineer's.
+// The set is the blows' around the crossing, over four placing blows
+// either side.
 std::vector<Crossing> CrossingsOf(const std::vector<Point>& points, const std::vector<std::size_t>& fitted)
 {
+    constexpr std::size_t kAround = 4;
     std::vector<Crossing> crossings;
     crossings.reserve(fitted.size());
     for (std::size_t k = 1; k < fitted.size(); ++k) {
         const Point& p = points[fitted[k]];
         const Point& before = points[fitted[k - 1]];
         const double depth = p.x - p.unit / 2.0;
-        if (p.unit > 0.0 && before.x + before.unit / 2.0 <= depth + kFloatSlack / 10.0)
-            crossings.push_back({depth, static_cast<double>(p.blow) - 0.5});
+        if (!(p.unit > 0.0) || before.x + before.unit / 2.0 > depth + kFloatSlack / 10.0)
+            continue;
+        const Point& above = points[fitted[k >= kAround ? k - kAround : 0]];
+        const Point& below = points[fitted[std::min(fitted.size() - 1, k + kAround)]];
+        const double set = below.blow > above.blow && below.x > above.x
+                               ? (below.x - above.x) / static_cast<double>(below.blow - above.blow)
+                               : p.unit;
+        crossings.push_back({depth, static_cast<double>(p.blow) - std::min(set, p.unit) / (2.0 * set)});
     }
     return crossings;
 }
@@ -2210,12 +2226,8 @@ double PlaceWhereTheRateBends(const std::vector<Point>& points, const std::vecto
 
 // The place, tried every 32nd of the step, settled where the steps fit
 // the crossings best within a 32nd of a step either side, every quarter
-// mm: the lines of the engineer's count lie within a mm or two of it. A
-// metric step counted from a 5 cm mark (half metres from 4 m, thirds from
-// 5 m) has its lines on a grid that the mark and the step share (5 cm,
-// 1/60 m): the place is the line of that grid nearest it, where that lies
-// within the rounding of the lengths (unit) or a few mm.
-double SettleThePlace(const std::vector<Crossing>& crossings, double delta, double place, double unit)
+// mm: the lines of the engineer's count lie within a mm or two of it.
+double SettleThePlace(const std::vector<Crossing>& crossings, double delta, double place)
 {
     constexpr double kQuarterMm = 0.00025;
     double best = place;
@@ -2228,17 +2240,26 @@ double SettleThePlace(const std::vector<Crossing>& crossings, double delta, doub
             best = place + t;
         }
     }
+    return best;
+}
+
+// A metric step counted from a 5 cm mark (half metres from 4 m, thirds
+// from 5 m) has its lines on a grid that the mark and the step share (5 cm,
+// 1/60 m): a place settled is the line of that grid nearest it, where that
+// lies within the rounding of the lengths (unit) or a few mm.
+double OnTheMarksGrid(double place, double delta, double unit)
+{
     // Steps and the 5 cm mark in 600ths of a metre (a third is 200).
     constexpr double kPerMetre = 600.0;
     constexpr std::int64_t kMark = 30;
     const double inGrid = delta * kPerMetre;
     if (std::abs(inGrid - std::round(inGrid)) > 1e-6 || inGrid < 1.0)
-        return best;
+        return place;
     const double shared = static_cast<double>(std::gcd(kMark, static_cast<std::int64_t>(std::llround(inGrid))))
                           / kPerMetre;
-    const double onGrid = std::round(best / shared) * shared;
+    const double onGrid = std::round(place / shared) * shared;
     constexpr double kSettled = 0.003;
-    return std::abs(onGrid - best) <= std::max(kSettled, unit) ? onGrid : best;
+    return std::abs(onGrid - place) <= std::max(kSettled, unit) ? onGrid : place;
 }
 
 // Of the marks the drive may have been counted from, the one steps of
@@ -2320,7 +2341,12 @@ double MarkOrPlaceInside(const std::vector<Point>& points, const std::vector<std
         score = placeScore;
         return place;
     }
-    const double settled = SettleThePlace(crossings, delta, place, unit);
+    // Tried every 32nd of the step, a place may lie more than a unit off
+    // the mark's lines and settle within a unit of them: the mark's.
+    const double best = SettleThePlace(crossings, delta, place);
+    if (std::abs(std::remainder(best - mark, delta)) <= unit)
+        return mark;
+    const double settled = OnTheMarksGrid(best, delta, unit);
     score = StepScore(crossings, delta, settled);
     return settled;
 }
@@ -2337,6 +2363,8 @@ struct RoundFromTheMark {
     double score = std::numeric_limits<double>::infinity();
     // The lines run from a place inside the record's first step.
     bool inside = false;
+    // The mark the drive began at, where they do not.
+    double mark = 0.0;
 };
 
 RoundFromTheMark RoundStepFromTheMark(const std::vector<Point>& points, const Tolerance& tol, double longest)
@@ -2349,24 +2377,44 @@ RoundFromTheMark RoundStepFromTheMark(const std::vector<Point>& points, const To
     }
     if (fitted.size() < 4 || !(tol.unit > 0.0))
         return best;
-    double lowest = std::numeric_limits<double>::infinity();
+    std::vector<RoundFromTheMark> tried;
     for (const double delta : RoundStepsBetween(std::max(0.05, 2.0 * tol.unit), longest)) {
         double score = 0.0;
         const double atTheMark = BestMark(points, fitted, delta, &score);
         const double mark = MarkOrPlaceInside(points, fitted, delta, atTheMark, score, false);
         if (!std::isfinite(score))
             continue;
-        if (score < lowest) {
-            lowest = score;
-            best.increment = delta;
-            best.origin = mark;
-            best.score = score;
-            best.inside = std::abs(mark - atTheMark) > 1e-9;
+        tried.push_back({delta, mark, score, std::abs(mark - atTheMark) > 1e-9, atTheMark});
+        if (score < best.score)
+            best = tried.back();
+    }
+    // A step that is only a whole number of 2.5 cm, its lines from a place
+    // the search moved them to, fits the crossings' scatter (0.525 m beside
+    // 0.5 m over lengths to the cm whose marks lie between the cm): it gives
+    // way to the roundest step near it that takes no more lines and whose
+    // fit lies within a line's cost of it, as StepWhereCountsBend does.
+    if (best.increment > 0.0 && Roundness(best.increment) <= Roundness(0.025)) {
+        const std::vector<Crossing> crossings = CrossingsOf(points, fitted);
+        const double lineCost = 3.0 * std::log(static_cast<double>(crossings.size()));
+        const std::size_t lines = FitBentLine(crossings, best.origin, best.increment).lines;
+        const double found = best.increment;
+        const double lowest = best.score;
+        for (const RoundFromTheMark& t : tried) {
+            const double apart = std::abs(t.increment - found);
+            if (apart > 0.075 + 1e-9 || apart >= 0.2 * found - 1e-9 || t.score > lowest + lineCost
+                || Roundness(t.increment) <= Roundness(best.increment)
+                || FitBentLine(crossings, t.origin, t.increment).lines > lines)
+                continue;
+            best = t;
         }
     }
     if (best.inside) {
+        // Settled within a unit of the mark's lines, the lines are the
+        // mark's (as MarkOrPlaceInside).
         const double unit = std::max(points[fitted.front()].unit, tol.unit);
-        best.origin = SettleThePlace(CrossingsOf(points, fitted), best.increment, best.origin, unit);
+        const double place = SettleThePlace(CrossingsOf(points, fitted), best.increment, best.origin);
+        best.inside = std::abs(std::remainder(place - best.mark, best.increment)) > unit;
+        best.origin = best.inside ? OnTheMarksGrid(place, best.increment, unit) : best.mark;
     }
     return best;
 }
@@ -2547,7 +2595,12 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     const double spanned = opening != nearest.end() ? deepest->x - opening->x : 0.0;
     const bool ownCounts = opening != nearest.end() && tol.unit > 0.0 && spanned >= 3.0 * tol.unit * setsSpanned;
     const bool placedByLengths = ownCounts && (!few || Soft(spanned, setsSpanned, tol.unit));
-    if (fit.increment > 0.0f && (marks || twoUnits) && !placedByLengths) {
+    // Over lengths typed to the cm or mm, whose lines the search places at
+    // typed lengths, a step of a few units where the blows' sets are finer
+    // than the typing (the engineer's lines lie between two typed values,
+    // half metres from 4.005 m).
+    const bool fewUnits = found < kThinLines * tol.unit && !ownCounts;
+    if (fit.increment > 0.0f && (marks || twoUnits || fewUnits) && !placedByLengths) {
         const RoundFromTheMark round = RoundStepFromTheMark(nearest, tol, kLongestUsualStep);
         // A round step the search found gives way to a whole multiple of
         // it only where it is a few typing units (a step and twice it fit

@@ -770,7 +770,8 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
         // typed in tenths of a foot off a whole foot (11.3 ft), which holds
         // the 5 cm mark beside it (3.45 m) within its rounding. Such drives
         // count in the hits.
-        const bool footMark = std::abs(d.from - 4.0) > 1e-9 && std::abs(d.from - 4.5) > 1e-9;
+        const double tenthsOfAFoot = d.from / 0.03048;
+        const bool footMark = std::abs(tenthsOfAFoot - std::round(tenthsOfAFoot)) < 1e-6;
         const auto opening = static_cast<double>(d.Typed(1));
         const double wholeFeet = opening / 0.3048;
         const bool holdsAMetricMark = d.ReadingOf(1) == Reading::TenthFoot
@@ -918,6 +919,29 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
                 d.switchBack = d.n + 1;
                 d.open = typing.before == Reading::HundredthFoot && std::abs(step.step - 1.0 / 3.0) < 1e-9;
                 expectCounted(step, d, std::string(step.name) + ", " + typing.name + ", 1-2 (soft)");
+            }
+        }
+    }
+    // Drives typed to the cm whose lines lie between two whole cm: counted
+    // from a mark 5 mm off the cm (4.005 m) or from 127 in (3.2258 m),
+    // their first lengths typed 4.00 and 3.23, every step at 4-60 and 20-60
+    // blows a step (0.5 m gave steps of 2 or 3 cm, 104-170 groups; 0.525
+    // m). The counts from a stream of their own.
+    std::mt19937 between(seed + 3);
+    for (const Round& step : steps) {
+        for (const double from : {4.005, 127 * 0.0254}) {
+            for (const std::pair<int, int>& level : {std::pair{4, 60}, std::pair{20, 60}}) {
+                TypedDrive d;
+                d.from = from;
+                d.step = step.step;
+                d.counts = DrawUnlikeCounts(level, 7, between);
+                d.n = Total(d.counts);
+                d.typing = centimetres;
+                d.switchAt = d.n + 1;
+                d.switchBack = d.n + 1;
+                expectCounted(step, d,
+                              std::string(step.name) + ", to the cm, marks between the cm, "
+                                  + std::to_string(level.first) + "-" + std::to_string(level.second));
             }
         }
     }
