@@ -2598,8 +2598,23 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     // Over lengths typed to the cm or mm, whose lines the search places at
     // typed lengths, a step of a few units where the blows' sets are finer
     // than the typing (the engineer's lines lie between two typed values,
-    // half metres from 4.005 m).
-    const bool fewUnits = found < kThinLines * tol.unit && !ownCounts;
+    // half metres from 4.005 m). Not where the blows went in at one rate,
+    // which tells no step (the unit found stands), nor over a record driven
+    // over and over, most of its blows off its depth order: its passes are
+    // no one drive whose rate bends.
+    const auto drivenOnce = [&]() {
+        const auto off = static_cast<std::size_t>(std::count(inOrder.begin(), inOrder.end(), false));
+        return 3 * off <= inOrder.size();
+    };
+    const auto oneRate = [&]() {
+        std::vector<std::size_t> fitted;
+        for (std::size_t i = 0; i < nearest.size(); ++i) {
+            if (nearest[i].fitted)
+                fitted.push_back(i);
+        }
+        return OneRate(CrossingsOf(nearest, fitted));
+    };
+    const bool fewUnits = found < kThinLines * tol.unit && !ownCounts && drivenOnce() && !oneRate();
     if (fit.increment > 0.0f && (marks || twoUnits || fewUnits) && !placedByLengths) {
         const RoundFromTheMark round = RoundStepFromTheMark(nearest, tol, kLongestUsualStep);
         // A round step the search found gives way to a whole multiple of

@@ -562,29 +562,35 @@ TEST(CPileDrivingMonitorTest, BlowsWithoutLengthsAreOneGroupAtTheirLength)
 // last length is where the blows stand, not the 19 m below the gauges no
 // blow reached. Lengths typed a unit deeper every few blows, evenly (1 cm
 // every 5 blows, 1 mm every 3), went in at one rate: no step is known
-// either, and every group stands on a line of the step offered, opened by
-// the first blow typed at it (they were grouped at 4.00 and 4.23 m by
-// steps of 0.4 m, and at 4.00 and 4.02 m by steps of 0.025 m).
+// either: the step offered is the unit, and every group stands on one of
+// its lines, opened by the first blow typed at it (they were grouped at
+// 4.00 and 4.23 m by steps of 0.4 m, and at 4.00 and 4.02 m by steps of
+// 0.025 m). So is a record so driven three times over, the pile pulled
+// and driven anew (it was grouped by a round step of 0.5 m, twice the
+// time the search takes).
 TEST(CPileDrivingMonitorTest, LengthsThatDoNotMoveTellNoStep)
 {
     struct Drive {
         const char* name;
         int n;
-        float creep;   // m a blow
-        double unit;   // typed to it (0: as the float holds it)
-        int every = 1; // a unit deeper every that many blows
+        float creep;    // m a blow
+        double unit;    // typed to it (0: as the float holds it)
+        int every = 1;  // a unit deeper every that many blows
+        int passes = 1; // driven from 5.00 m that many times over
     };
     for (const Drive& drive : {Drive{"20 blows at 5.00 m", 20, 0.0f, 0.0},
                                Drive{"2,001 blows at 5.00 m", 2001, 0.0f, 0.0},
                                Drive{"2,000 blows creeping by 1e-7 m", 2000, 1e-7f, 0.0},
                                Drive{"300 blows creeping by 3e-6 m", 300, 3e-6f, 0.0},
                                Drive{"200 blows typed 1 cm deeper every 5 blows", 200, 0.0f, 0.01, 5},
-                               Drive{"120 blows typed 1 mm deeper every 3 blows", 120, 0.0f, 0.001, 3}}) {
+                               Drive{"120 blows typed 1 mm deeper every 3 blows", 120, 0.0f, 0.001, 3},
+                               Drive{"3 passes of 400 blows typed 1 cm deeper every 2 blows", 1200, 0.0f, 0.01, 2, 3}}) {
         SCOPED_TRACE(drive.name);
         std::vector<float> own;
+        const int perPass = drive.n / drive.passes;
         for (int b = 0; b < drive.n; ++b) {
             own.push_back(drive.unit > 0.0
-                              ? static_cast<float>(5.0 + drive.unit * static_cast<double>(b / drive.every))
+                              ? static_cast<float>(5.0 + drive.unit * static_cast<double>(b % perPass / drive.every))
                               : 5.0f + drive.creep * static_cast<float>(b));
         }
         CPileDrivingMonitor m;
@@ -600,6 +606,10 @@ TEST(CPileDrivingMonitorTest, LengthsThatDoNotMoveTellNoStep)
         EXPECT_NEAR(lengths.last, drive.unit > 0.0 ? own.back() : 5.0f, kTol);
         EXPECT_TRUE(m.EmbeddedLengths().empty()) << "nothing moved";
         if (drive.unit > 0.0) {
+            EXPECT_NEAR(lengths.increment, drive.unit, kTol);
+            // Driven over and over, a line's blows lie in every pass.
+            if (drive.passes > 1)
+                continue;
             // Each group at a line of the step from 5.00 m, opened by the
             // first blow typed at or past it.
             const std::vector<PileDrivingBlowEntry>& groups = m.Groups();
