@@ -2262,6 +2262,47 @@ double OnTheMarksGrid(double place, double delta, double unit)
     return std::abs(onGrid - place) <= std::max(kSettled, unit) ? onGrid : place;
 }
 
+// A mark typed to the cm or mm stands for a place within its rounding: the
+// engineer's marks may lie between two whole cm (half metres counted from
+// 4.005 m, or from 127 in typed as 3.23). Where steps of delta from the
+// mark leave blows off their spread, but from a place within the mark's
+// rounding leave at most a tenth as many, the lines run from that place
+// (the middle one of those that leave the fewest), the lengths read as
+// typed: lines from the mark, or with the lengths read down, put a blow a
+// unit short of a line into its step.
+double WithinTheMark(const std::vector<Point>& points, double delta, double mark, const Tolerance& tol)
+{
+    if (!(tol.unit > 0.0) || !OnUnit(mark, tol.unit))
+        return mark;
+    // Blows that go in by less than half the unit on the whole share their
+    // lengths so that a line anywhere in a rounding fits them: the mark.
+    const auto opening = std::find_if(points.begin(), points.end(), [](const Point& p) { return p.fitted; });
+    const auto deepest = std::find_if(points.rbegin(), points.rend(), [](const Point& p) { return p.fitted; });
+    if (opening == points.end()
+        || deepest->x - opening->x
+               < 0.5 * tol.unit * static_cast<double>(deepest->placedUpTo - opening->placedUpTo))
+        return mark;
+    const int atTheMark = FitSteps(points, delta, mark, tol, std::numeric_limits<int>::max(), nullptr);
+    if (atTheMark == 0)
+        return mark;
+    constexpr int kTries = 10;
+    int fewest = atTheMark;
+    std::vector<double> best;
+    for (int k = -kTries / 2 + 1; k < kTries / 2; ++k) {
+        const double place = mark + tol.unit * static_cast<double>(k) / kTries;
+        const int off = FitSteps(points, delta, place, tol, fewest, nullptr);
+        if (off < fewest) {
+            fewest = off;
+            best = {place};
+        } else if (off == fewest && !best.empty()) {
+            best.push_back(place);
+        }
+    }
+    if (best.empty() || 10 * fewest > atTheMark)
+        return mark;
+    return best[best.size() / 2];
+}
+
 // Of the marks the drive may have been counted from, the one steps of
 // delta fit best from; a later mark must fit clearly better than an
 // earlier one (by what a line costs), as the first is the likeliest.
@@ -2579,6 +2620,18 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
             }
         }
     }
+    // A step found from a mark typed to the cm or mm whose lines lie within
+    // its rounding (marks between two whole cm): from there, read as typed,
+    // where that leaves fewer blows off than the reading found.
+    if (fit.increment > 0.0f && misfits > 0 && !fit.firstBlowMissing) {
+        const auto step = static_cast<double>(fit.increment);
+        const double place = WithinTheMark(nearest, step, static_cast<double>(fit.origin), tol);
+        if (place != static_cast<double>(fit.origin)
+            && FitSteps(nearest, step, place, tol, misfits, nullptr) < misfits) {
+            fit.origin = static_cast<float>(place);
+            fit.roundedDown = false;
+        }
+    }
     // Over lengths in whole inches or hundredths of a foot, the round step
     // from the mark the drive began at; for hard driving, the one at whose
     // lines the blows' rate bends.
@@ -2614,7 +2667,7 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
         }
         return OneRate(CrossingsOf(nearest, fitted));
     };
-    const bool fewUnits = found < kThinLines * tol.unit && !ownCounts && drivenOnce() && !oneRate();
+    const bool fewUnits = found < kThinLines * tol.unit && drivenOnce() && !oneRate();
     if (fit.increment > 0.0f && (marks || twoUnits || fewUnits) && !placedByLengths) {
         const RoundFromTheMark round = RoundStepFromTheMark(nearest, tol, kLongestUsualStep);
         // A round step the search found gives way to a whole multiple of
@@ -2719,9 +2772,18 @@ void CPileDrivingStats::GroupByWholeSteps(float increment, float origin,
     const bool fromTheFirstLength =
         fitted.size() >= 2 && std::abs(points[fitted.front()].own - static_cast<double>(origin)) <= 1e-6;
     double score = 0.0;
-    if (fromTheFirstLength)
+    // Where the lines lie within the rounding of the mark, not on it, the
+    // groups still stand at the mark's lines, as typed.
+    double shownFrom = 0.0;
+    if (fromTheFirstLength) {
         from = BestMark(points, fitted, delta, &score);
-    if (ReadDown(m_records, order, tol, delta, from)) {
+        shownFrom = from;
+        from = WithinTheMark(points, delta, from, tol);
+    }
+    const bool within = fromTheFirstLength && from != shownFrom;
+    if (within) {
+        // As typed, from the place the lines lie at.
+    } else if (ReadDown(m_records, order, tol, delta, from)) {
         points = PointsOf(m_records, order, inOrder, true);
         from = CountedFrom(static_cast<double>(origin), tol.unit, true);
     } else if (fromTheFirstLength) {
@@ -2746,7 +2808,7 @@ void CPileDrivingStats::GroupByWholeSteps(float increment, float origin,
             continue;
         PileDrivingBlowEntry step;
         step.firstBlow = static_cast<std::int32_t>(steps.empty() ? points.front().blow : p.blow);
-        step.embeddedLength = static_cast<float>(from + static_cast<double>(k) * delta);
+        step.embeddedLength = static_cast<float>((within ? shownFrom : from) + static_cast<double>(k) * delta);
         // Blows deleted at the step's start, by its sets: in no group.
         std::int64_t none = 0;
         if (!steps.empty()) {

@@ -923,13 +923,18 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
         }
     }
     // Drives typed to the cm whose lines lie between two whole cm: counted
-    // from a mark 5 mm off the cm (4.005 m) or from 127 in (3.2258 m),
-    // their first lengths typed 4.00 and 3.23, every step at 4-60 and 20-60
-    // blows a step (0.5 m gave steps of 2 or 3 cm, 104-170 groups; 0.525
-    // m). The counts from a stream of their own.
+    // from a mark 5 mm or 3.3 mm off the cm (4.005, 4.0033 m) or from 127 in
+    // (3.2258 m), their first lengths typed 4.00 (4.01) and 3.23, every
+    // step and 0.6 and 1 m at 4-60 and 20-60 blows a step (0.5 m gave
+    // steps of 2 or 3 cm, 104-170 groups, or 0.525 m; 1 m, 0.08 m; 0.6 m
+    // typed from 3.23 opened its lines a blow typed a cm short). The counts
+    // from a stream of their own.
     std::mt19937 between(seed + 3);
-    for (const Round& step : steps) {
-        for (const double from : {4.005, 127 * 0.0254}) {
+    std::vector<Round> betweenSteps(std::begin(steps), std::end(steps));
+    betweenSteps.push_back({"0.6 m", 0.6, 0.6f});
+    betweenSteps.push_back({"1 m", 1.0, 1.0f});
+    for (const Round& step : betweenSteps) {
+        for (const double from : {4.005, 4.0033, 127 * 0.0254}) {
             for (const std::pair<int, int>& level : {std::pair{4, 60}, std::pair{20, 60}}) {
                 TypedDrive d;
                 d.from = from;
