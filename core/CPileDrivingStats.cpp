@@ -2253,7 +2253,7 @@ double OnTheMarksGrid(double place, double delta, double unit)
     constexpr double kPerMetre = 600.0;
     constexpr std::int64_t kMark = 30;
     const double inGrid = delta * kPerMetre;
-    if (std::abs(inGrid - std::round(inGrid)) > 1e-6 || inGrid < 1.0)
+    if (std::abs(inGrid - std::round(inGrid)) > 1e-4 || inGrid < 1.0)
         return place;
     const double shared = static_cast<double>(std::gcd(kMark, static_cast<std::int64_t>(std::llround(inGrid))))
                           / kPerMetre;
@@ -2301,6 +2301,37 @@ double WithinTheMark(const std::vector<Point>& points, double delta, double mark
     if (best.empty() || 10 * fewest > atTheMark)
         return mark;
     return best[best.size() / 2];
+}
+
+// Whether a length lies more than a few mm off every line of the grid
+// steps of delta share with the 5 cm marks (as OnTheMarksGrid has it):
+// no line of a metric step counted from a mark. False where the step has
+// no such grid (a foot).
+bool OffTheMarksGrid(double at, double delta)
+{
+    constexpr double kPerMetre = 600.0;
+    constexpr std::int64_t kMark = 30;
+    constexpr double kOnALine = 0.003;
+    // (a step typed as a float lies a few millionths off its 600ths)
+    const double inGrid = delta * kPerMetre;
+    if (std::abs(inGrid - std::round(inGrid)) > 1e-4 || inGrid < 1.0)
+        return false;
+    const double shared = static_cast<double>(std::gcd(kMark, static_cast<std::int64_t>(std::llround(inGrid))))
+                          / kPerMetre;
+    return std::abs(std::round(at / shared) * shared - at) > kOnALine;
+}
+
+// Whether steps of delta from place run at the mark's lines: within a unit
+// of the lengths of them (the blows read otherwise: read down to the unit,
+// or typed in another). Unless the place is a line of the grid the step
+// shares with the 5 cm marks and the mark is none: a record in whole
+// inches begun a little inside a step has a first length that stands for
+// no mark (196 in, 22 mm short of the 5 m line its counts bend at), and
+// its lines run where the counts bend.
+bool AtTheMarksLines(double place, double mark, double delta, double unit)
+{
+    return std::abs(std::remainder(place - mark, delta)) <= unit
+           && (!OffTheMarksGrid(mark, delta) || OffTheMarksGrid(place, delta));
 }
 
 // Of the marks the drive may have been counted from, the one steps of
@@ -2375,21 +2406,43 @@ double MarkOrPlaceInside(const std::vector<Point>& points, const std::vector<std
     // A place within a unit of the mark's lines is the mark, its blows
     // read otherwise (read down to the unit, or typed in another).
     const double unit = std::max(points[fitted.front()].unit, RoundingOf(points).unit);
-    if (!std::isfinite(placeScore) || !(placeScore < score) || !tight(place)
-        || std::abs(std::remainder(place - mark, delta)) <= unit)
+    if (!std::isfinite(placeScore) || !(placeScore < score) || !tight(place))
         return mark;
-    if (!settle) {
+    // Settled, unless tried more than a unit off the mark's lines where
+    // the settling is not asked for (enough to score the step).
+    const bool near = std::abs(std::remainder(place - mark, delta)) <= unit;
+    if (near && !OffTheMarksGrid(mark, delta))
+        return mark;
+    if (!settle && !near) {
         score = placeScore;
         return place;
     }
     // Tried every 32nd of the step, a place may lie more than a unit off
     // the mark's lines and settle within a unit of them: the mark's.
     const double best = SettleThePlace(crossings, delta, place);
-    if (std::abs(std::remainder(best - mark, delta)) <= unit)
+    if (AtTheMarksLines(best, mark, delta, unit))
         return mark;
+    if (!settle) {
+        score = placeScore;
+        return place;
+    }
     const double settled = OnTheMarksGrid(best, delta, unit);
     score = StepScore(crossings, delta, settled);
     return settled;
+}
+
+// Whether a length may have been typed at a mark an engineer counts from:
+// a 5 cm mark or a tenth of a foot (whole feet among them) lies within its
+// rounding.
+bool StandsForAMark(const Point& p)
+{
+    constexpr double kFiveCm = 0.05;
+    constexpr double kTenthFoot = 0.03048;
+    for (const double mark : {kFiveCm, kTenthFoot}) {
+        if (std::abs(std::round(p.own / mark) * mark - p.own) <= p.tol)
+            return true;
+    }
+    return false;
 }
 
 // Lengths in whole inches or hundredths of a foot: of the round steps from
@@ -2454,7 +2507,7 @@ RoundFromTheMark RoundStepFromTheMark(const std::vector<Point>& points, const To
         // mark's (as MarkOrPlaceInside).
         const double unit = std::max(points[fitted.front()].unit, tol.unit);
         const double place = SettleThePlace(CrossingsOf(points, fitted), best.increment, best.origin);
-        best.inside = std::abs(std::remainder(place - best.mark, best.increment)) > unit;
+        best.inside = !AtTheMarksLines(place, best.mark, best.increment, unit);
         best.origin = best.inside ? OnTheMarksGrid(place, best.increment, unit) : best.mark;
     }
     return best;
@@ -2668,8 +2721,24 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
         return OneRate(CrossingsOf(nearest, fitted));
     };
     const bool fewUnits = found < kThinLines * tol.unit && drivenOnce() && !oneRate();
-    if (fit.increment > 0.0f && (marks || twoUnits || fewUnits) && !placedByLengths) {
-        const RoundFromTheMark round = RoundStepFromTheMark(nearest, tol, kLongestUsualStep);
+    // Over lengths typed to the cm or mm, a step the search leaves an
+    // estimate where the record's first length stands for no mark an
+    // engineer counts from (the record began inside a step): the search
+    // counts from blows' lengths, none of which stands at a line there, and
+    // finds a share of the step (a sixth of a metre for a third) or a step
+    // of another unit whose lines fall near (a half foot for 0.25 m). Only
+    // the round step from a place inside the first step that fits every
+    // blow as its hammer counts spread them replaces it (counts near alike
+    // fit a longer step's bent line as closely, not its even spread).
+    const bool estimate = !fit.told && tol.unit > 0.0 && !marks && !twoUnits && !fewUnits
+                          && opening != nearest.end() && !StandsForAMark(*opening);
+    if (fit.increment > 0.0f && (marks || twoUnits || fewUnits || estimate) && !placedByLengths) {
+        RoundFromTheMark round = RoundStepFromTheMark(nearest, tol, kLongestUsualStep);
+        if (estimate) {
+            std::vector<Cut> cuts;
+            if (!round.inside || FitSteps(nearest, round.increment, round.origin, tol, 0, &cuts) != 0)
+                round = RoundFromTheMark{};
+        }
         // A round step the search found gives way to a whole multiple of
         // it only where it is a few typing units (a step and twice it fit
         // alike where neighbouring counts are near alike: the shorter is
@@ -2692,7 +2761,7 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
         // by less).
         const bool closer = !std::isfinite(foundScore)
                             || round.score < foundScore - 3.0 * std::log(static_cast<double>(fitted.size()));
-        if (round.increment > 0.0 && (!multiple || few) && closer) {
+        if (round.increment > 0.0 && (!multiple || few || estimate) && closer) {
             const bool same = std::abs(round.increment - found) <= 1e-6;
             fit.told = fit.told && same;
             fit.increment = static_cast<float>(round.increment);
@@ -2781,16 +2850,19 @@ void CPileDrivingStats::GroupByWholeSteps(float increment, float origin,
         from = WithinTheMark(points, delta, from, tol);
     }
     const bool within = fromTheFirstLength && from != shownFrom;
-    if (within) {
-        // As typed, from the place the lines lie at.
-    } else if (ReadDown(m_records, order, tol, delta, from)) {
+    // The step typed over a record begun inside a step, the initial
+    // length left at its first blow: the lines run from where the blows'
+    // rate bends, and whether the lengths were read down is told from
+    // there (from the first length's lines either reading leaves many
+    // blows off). Lines within the first length's rounding are read as
+    // typed.
+    const double lines =
+        fromTheFirstLength && !within ? MarkOrPlaceInside(points, fitted, delta, from, score) : from;
+    if (!within && ReadDown(m_records, order, tol, delta, lines)) {
         points = PointsOf(m_records, order, inOrder, true);
         from = CountedFrom(static_cast<double>(origin), tol.unit, true);
-    } else if (fromTheFirstLength) {
-        // The step typed over a record begun inside a step, the initial
-        // length left at its first blow: the lines run from where the
-        // blows' rate bends.
-        from = MarkOrPlaceInside(points, fitted, delta, from, score);
+    } else {
+        from = lines;
     }
     const auto stepOf = [&](const Point& q) {
         return static_cast<std::int64_t>(std::floor((q.x - from + q.tol) / delta));
@@ -3020,3 +3092,4 @@ std::int64_t CPileDrivingStats::SumHammerCountsBefore(const std::vector<PileDriv
     }
     return sum;
 }
+

@@ -897,6 +897,42 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
                           std::string(step.name) + ", " + typing.name + ", a second record begun inside a step");
         }
     }
+    // The same in whole inches and to the cm, begun a tenth or 0.85 into
+    // the step (to the cm half way in too): a first length in whole inches
+    // a tenth in (188 in for 4.775 m of quarter metres) lies within an inch
+    // of the line before, and the lines ran from it, found or typed; to the
+    // cm a sixth of a metre or a half foot was found for a third and for
+    // 0.25 m, and is at times still (a share of the step from a blow's
+    // length that fits every blow, whose first length holds a tenth of a
+    // foot: counted in the hits). Counts from a stream of their own, so
+    // the rows above stay as drawn.
+    const Typing centimetresInside = {"to the cm", Reading::Centimetre, Reading::Centimetre, false};
+    std::mt19937 inside(seed + 4);
+    for (const Round& step : steps) {
+        for (const Typing& typing : {kTypings[0], centimetresInside}) {
+            for (const double into : {0.1, 0.5, 0.85}) {
+                // Begun half way into a step in whole inches: the rows above.
+                if (into == 0.5 && typing.before != Reading::Centimetre)
+                    continue;
+                TypedDrive d;
+                d.from = 4.0;
+                d.step = step.step;
+                d.counts = DrawUnlikeCounts({10, 40}, 9, inside);
+                d.typing = typing;
+                const int third = d.counts[2];
+                d.before = d.counts[0] + d.counts[1]
+                           + std::max(1, static_cast<int>(std::ceil(into * static_cast<double>(third))));
+                d.n = Total(d.counts) - d.before;
+                d.switchAt = d.n + 1;
+                d.switchBack = d.n + 1;
+                d.open = typing.before == Reading::Centimetre
+                         || std::abs(step.step / 0.3048 - std::round(step.step / 0.3048)) < 1e-9;
+                expectCounted(step, d,
+                              std::string(step.name) + ", " + typing.name + ", a second record begun "
+                                  + (into == 0.1 ? "a tenth" : into == 0.5 ? "half way" : "0.85") + " into a step");
+            }
+        }
+    }
     // A soft drive of one or two blows a step, counted from 4.0 and 4.5 m,
     // in whole inches, hundredths of a foot and to the cm: every line has a
     // blow on it, and the step is the round one whose groups hold one or
