@@ -1594,6 +1594,7 @@ std::vector<std::size_t> CPileDrivingStats::BlowOrder() const
 namespace {
 
 double CountedFrom(double origin, double driveUnit, bool readDown);
+std::vector<double> MarksOf(const Point& opening);
 
 // Whether lengths of the drive are typed in whole inches or hundredths of a
 // foot (all of them, or a part typed by another crew): the steps' lines
@@ -1932,12 +1933,30 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
     const auto bentSearch = [&]() {
         if (!(tol.unit > 0.0))
             return false;
-        // Over lengths in inches or hundredths of a foot, from the metric
-        // mark the first length stands for.
-        const double opening =
-            MarksBetweenTheLengths(points) ? MarkOfTheOpening(points) : points[fitted.front()].own;
-        const double delta =
-            StepWhereCountsBend(CrossingsOf(points, fitted), opening, tol.unit, longest);
+        // From the mark the count began at: of the marks the first length
+        // may stand for (MarksOf: over lengths in inches or hundredths of a
+        // foot the metric mark first, else the length as typed; then a
+        // tenth of a foot its rounding holds), the likeliest, unless the
+        // rate bends at the lines from a later one clearly closer (by two
+        // lines' cost, as BestMark asks). From a mark a cm or a few mm off
+        // the engineer's (3.80 m for 12.5 ft in inches, 3.96 m for 13 ft
+        // typed to the cm), half the step fits closer than the step: its
+        // lines between bend the fitted line to follow the bends that lie
+        // a few blows from the lines, and 1.5 m was found as 0.75 m.
+        const std::vector<Crossing> crossings = CrossingsOf(points, fitted);
+        const double margin = 6.0 * std::log(static_cast<double>(std::max<std::size_t>(crossings.size(), 2)));
+        double opening = 0.0;
+        double delta = 0.0;
+        double lowest = std::numeric_limits<double>::infinity();
+        for (const double mark : MarksOf(points[fitted.front()])) {
+            double score = 0.0;
+            const double step = StepWhereCountsBend(crossings, mark, tol.unit, longest, &score);
+            if (step > 0.0 && score < lowest - (std::isfinite(lowest) ? margin : 0.0)) {
+                lowest = score;
+                delta = step;
+                opening = mark;
+            }
+        }
         if (!(delta > 0.0))
             return false;
         // The groups the step cuts; the fit to the crossings is the test of
@@ -1956,8 +1975,11 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
     // crossings place every step's line.
     const bool dense = tol.unit > 0.0 && span <= tol.unit * blowsSpanned;
     const bool bentTried = (hard || dense) && finerThanTyped;
+    // The bent search's lines run from the mark it chose.
+    bool fromTheBend = false;
     if (bentTried && bentSearch()) {
         otherFits = false;
+        fromTheBend = true;
     } else if (hard && countedSearch(tol.unit)) {
         otherFits = false;
     } else {
@@ -2024,7 +2046,8 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             fit.origin = static_cast<float>(opening);
     };
     if (found) {
-        fromOpening(0);
+        if (!fromTheBend)
+            fromOpening(0);
         // Steps a rounding longer or shorter that fit too: the roundest of
         // them is taken, and none is told.
         otherFits = CloserNeighbourStep(points, fitted, tol, fit) || otherFits;
