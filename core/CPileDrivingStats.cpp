@@ -2574,8 +2574,17 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     // Lengths in inches or hundredths of a foot are not read down: their
     // steps run from the metric mark the first stands for.
     const bool marks = MarksBetweenTheLengths(nearest);
+    // A step whose lines run from a mark the first length stands for (a
+    // tenth of a foot its rounding holds, 11.3 ft typed 3.44, where the
+    // blows' rate bends) begins on it: read down, the step would run from
+    // the length as typed.
     const auto offTheOpening = [&]() {
-        return hard && !marks && std::abs(static_cast<double>(fit.origin) - opening->own) > 1e-6;
+        if (!hard || marks)
+            return false;
+        const std::vector<double> from = MarksOf(*opening);
+        return std::none_of(from.begin(), from.end(), [&](double mark) {
+            return std::abs(static_cast<double>(fit.origin) - mark) <= 1e-6;
+        });
     };
     for (const bool lead : {false, true}) {
         for (const bool down : {false, true}) {
