@@ -1933,22 +1933,27 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
     const auto bentSearch = [&]() {
         if (!(tol.unit > 0.0))
             return false;
-        // From the mark the count began at: of the marks the first length
-        // may stand for (MarksOf: over lengths in inches or hundredths of a
-        // foot the metric mark first, else the length as typed; then a
-        // tenth of a foot its rounding holds), the likeliest, unless the
-        // rate bends at the lines from a later one clearly closer (by two
-        // lines' cost, as BestMark asks). From a mark a cm or a few mm off
-        // the engineer's (3.80 m for 12.5 ft in inches, 3.96 m for 13 ft
-        // typed to the cm), half the step fits closer than the step: its
-        // lines between bend the fitted line to follow the bends that lie
-        // a few blows from the lines, and 1.5 m was found as 0.75 m.
+        // From the mark the count began at: the likeliest the first length
+        // may stand for (over lengths in inches or hundredths of a foot the
+        // metric mark, else the length as typed), unless the rate bends at
+        // the lines from a tenth of a foot its rounding holds clearly
+        // closer (by two lines' cost, as BestMark asks); a length typed off
+        // both (177 in beside 4.5 m) is no mark. From a mark a cm or a few
+        // mm off the engineer's (3.80 m for 12.5 ft in inches, 3.96 m for
+        // 13 ft typed to the cm), half the step fits closer than the step:
+        // its lines between bend the fitted line to follow the bends that
+        // lie a few blows from the lines, and 1.5 m was found as 0.75 m.
         const std::vector<Crossing> crossings = CrossingsOf(points, fitted);
         const double margin = 6.0 * std::log(static_cast<double>(std::max<std::size_t>(crossings.size(), 2)));
         double opening = 0.0;
         double delta = 0.0;
         double lowest = std::numeric_limits<double>::infinity();
-        for (const double mark : MarksOf(points[fitted.front()])) {
+        const std::vector<double> marks = MarksOf(points[fitted.front()]);
+        for (std::size_t m = 0; m < marks.size(); ++m) {
+            constexpr double kTenthFoot = 0.03048;
+            const double mark = marks[m];
+            if (m > 0 && !OnUnit(mark, kTenthFoot))
+                continue;
             double score = 0.0;
             const double step = StepWhereCountsBend(crossings, mark, tol.unit, longest, &score);
             if (step > 0.0 && score < lowest - (std::isfinite(lowest) ? margin : 0.0)) {
