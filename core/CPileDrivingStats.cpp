@@ -1594,6 +1594,7 @@ std::vector<std::size_t> CPileDrivingStats::BlowOrder() const
 namespace {
 
 double CountedFrom(double origin, double driveUnit, bool readDown);
+std::vector<double> MarksOf(const Point& opening);
 
 // Whether lengths of the drive are typed in whole inches or hundredths of a
 // foot (all of them, or a part typed by another crew): the steps' lines
@@ -1932,12 +1933,35 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
     const auto bentSearch = [&]() {
         if (!(tol.unit > 0.0))
             return false;
-        // Over lengths in inches or hundredths of a foot, from the metric
-        // mark the first length stands for.
-        const double opening =
-            MarksBetweenTheLengths(points) ? MarkOfTheOpening(points) : points[fitted.front()].own;
-        const double delta =
-            StepWhereCountsBend(CrossingsOf(points, fitted), opening, tol.unit, longest);
+        // From the mark the count began at: the likeliest the first length
+        // may stand for (over lengths in inches or hundredths of a foot the
+        // metric mark, else the length as typed), unless the rate bends at
+        // the lines from a tenth of a foot its rounding holds clearly
+        // closer (by two lines' cost, as BestMark asks); a length typed off
+        // both (177 in beside 4.5 m) is no mark. From a mark a cm or a few
+        // mm off the engineer's (3.80 m for 12.5 ft in inches, 3.96 m for
+        // 13 ft typed to the cm), half the step fits closer than the step:
+        // its lines between bend the fitted line to follow the bends that
+        // lie a few blows from the lines, and 1.5 m was found as 0.75 m.
+        const std::vector<Crossing> crossings = CrossingsOf(points, fitted);
+        const double margin = 6.0 * std::log(static_cast<double>(std::max<std::size_t>(crossings.size(), 2)));
+        double opening = 0.0;
+        double delta = 0.0;
+        double lowest = std::numeric_limits<double>::infinity();
+        const std::vector<double> marks = MarksOf(points[fitted.front()]);
+        for (std::size_t m = 0; m < marks.size(); ++m) {
+            constexpr double kTenthFoot = 0.03048;
+            const double mark = marks[m];
+            if (m > 0 && !OnUnit(mark, kTenthFoot))
+                continue;
+            double score = 0.0;
+            const double step = StepWhereCountsBend(crossings, mark, tol.unit, longest, &score);
+            if (step > 0.0 && score < lowest - (std::isfinite(lowest) ? margin : 0.0)) {
+                lowest = score;
+                delta = step;
+                opening = mark;
+            }
+        }
         if (!(delta > 0.0))
             return false;
         // The groups the step cuts; the fit to the crossings is the test of
@@ -1956,8 +1980,11 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
     // crossings place every step's line.
     const bool dense = tol.unit > 0.0 && span <= tol.unit * blowsSpanned;
     const bool bentTried = (hard || dense) && finerThanTyped;
+    // The bent search's lines run from the mark it chose.
+    bool fromTheBend = false;
     if (bentTried && bentSearch()) {
         otherFits = false;
+        fromTheBend = true;
     } else if (hard && countedSearch(tol.unit)) {
         otherFits = false;
     } else {
@@ -2024,7 +2051,8 @@ CPileDrivingStats::StepFit EstimateFrom(const std::vector<Point>& points, const 
             fit.origin = static_cast<float>(opening);
     };
     if (found) {
-        fromOpening(0);
+        if (!fromTheBend)
+            fromOpening(0);
         // Steps a rounding longer or shorter that fit too: the roundest of
         // them is taken, and none is told.
         otherFits = CloserNeighbourStep(points, fitted, tol, fit) || otherFits;
@@ -2645,8 +2673,17 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     // Lengths in inches or hundredths of a foot are not read down: their
     // steps run from the metric mark the first stands for.
     const bool marks = MarksBetweenTheLengths(nearest);
+    // A step whose lines run from a mark the first length stands for (a
+    // tenth of a foot its rounding holds, 11.3 ft typed 3.44, where the
+    // blows' rate bends) begins on it: read down, the step would run from
+    // the length as typed.
     const auto offTheOpening = [&]() {
-        return hard && !marks && std::abs(static_cast<double>(fit.origin) - opening->own) > 1e-6;
+        if (!hard || marks)
+            return false;
+        const std::vector<double> from = MarksOf(*opening);
+        return std::none_of(from.begin(), from.end(), [&](double mark) {
+            return std::abs(static_cast<double>(fit.origin) - mark) <= 1e-6;
+        });
     };
     for (const bool lead : {false, true}) {
         for (const bool down : {false, true}) {

@@ -634,6 +634,11 @@ struct TypedDrive {
     // hits, its typed step checked): a second record of feet counted over
     // whole inches, a soft drive of thirds in hundredths of a foot.
     bool open = false;
+    // Hard driving of a few long steps, whose blows' rate bends at every
+    // line: the bends place the mark the count began at, a tenth of a foot
+    // the first length holds only within its rounding (13 ft typed 3.96)
+    // among them.
+    bool bendsTellTheMark = false;
     std::vector<Stop> stops;
 
     double Depth(int b) const
@@ -777,8 +782,8 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
         const bool holdsAMetricMark = d.ReadingOf(1) == Reading::TenthFoot
                                       && std::abs(wholeFeet - std::round(wholeFeet)) > 1e-6
                                       && std::abs(opening - std::round(opening / 0.05) * 0.05) <= 0.03048 / 2.0;
-        const bool untold =
-            footMark && d.before == 0 && (std::abs(opening - d.from) > 1e-6 || holdsAMetricMark);
+        const bool untold = footMark && d.before == 0 && !d.bendsTellTheMark
+                            && (std::abs(opening - d.from) > 1e-6 || holdsAMetricMark);
         for (const Given given : {Given::Found, Given::Typed}) {
             SCOPED_TRACE(name + (given == Given::Found ? ", step found" : ", step typed"));
             const CPileDrivingMonitor monitor = MonitorOf(ValuesOf(drive), d.n, given, step.typed);
@@ -796,8 +801,8 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
             // the count began at: the lines may run from the length as
             // typed.
             const double typedFrom = static_cast<double>(d.Typed(1));
-            const bool metricFirst =
-                d.before == 0 && OnUnitOf(d.ReadingOf(1)) && std::abs(typedFrom - d.from) > 1e-6;
+            const bool metricFirst = d.before == 0 && !d.bendsTellTheMark && OnUnitOf(d.ReadingOf(1))
+                                     && std::abs(typedFrom - d.from) > 1e-6;
             for (int k = 1; right && g > 1; ++k) {
                 --g;
                 const double line = d.from + (d.LinesBefore() + k) * step.step;
@@ -983,6 +988,31 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
                 expectCounted(step, d,
                               std::string(step.name) + ", to the cm, marks between the cm, "
                                   + std::to_string(level.first) + "-" + std::to_string(level.second));
+            }
+        }
+    }
+    // Hard driving (300-900 blows a step) over long steps, 1 m, 1.5 m and
+    // 3 ft, in whole inches, hundredths of a foot and to the cm, counted
+    // from 4 m, 12.5 ft (150 in, beside the 3.80 m mark), 13 ft (typed
+    // 3.96 to the cm) and 11.3 ft: half the step was found from 12.5 ft
+    // in inches (0.75 m, 0.4572 m) and 1 m from 13 ft to the cm (0.5 m),
+    // and 3 ft from 13 ft to the cm ran its lines from 3.96 m, its groups
+    // opened 5-8 blows early. The counts from a stream of their own.
+    const Round longSteps[] = {{"1 m", 1.0, 1.0f}, {"1.5 m", 1.5, 1.5f}, {"3 ft", 0.9144, 0.9144f}};
+    std::mt19937 hardLong(seed + 4);
+    for (const Round& step : longSteps) {
+        for (const Typing& typing : {kTypings[0], kTypings[1], centimetres}) {
+            for (const double from : {4.0, 12.5 * 0.3048, 13 * 0.3048, 11.3 * 0.3048}) {
+                TypedDrive d;
+                d.from = from;
+                d.step = step.step;
+                d.counts = DrawUnlikeCounts({300, 900}, 4, hardLong);
+                d.n = Total(d.counts);
+                d.typing = typing;
+                d.switchAt = d.n + 1;
+                d.switchBack = d.n + 1;
+                d.bendsTellTheMark = true;
+                expectCounted(step, d, std::string(step.name) + ", " + typing.name + ", 300-900, long steps");
             }
         }
     }
