@@ -2273,18 +2273,27 @@ double SettleThePlace(const std::vector<Crossing>& crossings, double delta, doub
 
 // A metric step counted from a 5 cm mark (half metres from 4 m, thirds
 // from 5 m) has its lines on a grid that the mark and the step share (5 cm,
-// 1/60 m): a place settled is the line of that grid nearest it, where that
-// lies within the rounding of the lengths (unit) or a few mm.
-double OnTheMarksGrid(double place, double delta, double unit)
+// 1/60 m): its spacing, 0 where the step has none (a foot).
+double MarksGrid(double delta)
 {
-    // Steps and the 5 cm mark in 600ths of a metre (a third is 200).
+    // Steps and the 5 cm mark in 600ths of a metre (a third is 200); a step
+    // typed as a float lies a few millionths off its 600ths.
     constexpr double kPerMetre = 600.0;
     constexpr std::int64_t kMark = 30;
     const double inGrid = delta * kPerMetre;
     if (std::abs(inGrid - std::round(inGrid)) > 1e-4 || inGrid < 1.0)
+        return 0.0;
+    return static_cast<double>(std::gcd(kMark, static_cast<std::int64_t>(std::llround(inGrid)))) / kPerMetre;
+}
+
+// A place settled is the line of the grid steps of delta share with the
+// 5 cm marks nearest it, where that lies within the rounding of the lengths
+// (unit) or a few mm.
+double OnTheMarksGrid(double place, double delta, double unit)
+{
+    const double shared = MarksGrid(delta);
+    if (!(shared > 0.0))
         return place;
-    const double shared = static_cast<double>(std::gcd(kMark, static_cast<std::int64_t>(std::llround(inGrid))))
-                          / kPerMetre;
     const double onGrid = std::round(place / shared) * shared;
     constexpr double kSettled = 0.003;
     return std::abs(onGrid - place) <= std::max(kSettled, unit) ? onGrid : place;
@@ -2337,16 +2346,9 @@ double WithinTheMark(const std::vector<Point>& points, double delta, double mark
 // no such grid (a foot).
 bool OffTheMarksGrid(double at, double delta)
 {
-    constexpr double kPerMetre = 600.0;
-    constexpr std::int64_t kMark = 30;
     constexpr double kOnALine = 0.003;
-    // (a step typed as a float lies a few millionths off its 600ths)
-    const double inGrid = delta * kPerMetre;
-    if (std::abs(inGrid - std::round(inGrid)) > 1e-4 || inGrid < 1.0)
-        return false;
-    const double shared = static_cast<double>(std::gcd(kMark, static_cast<std::int64_t>(std::llround(inGrid))))
-                          / kPerMetre;
-    return std::abs(std::round(at / shared) * shared - at) > kOnALine;
+    const double shared = MarksGrid(delta);
+    return shared > 0.0 && std::abs(std::round(at / shared) * shared - at) > kOnALine;
 }
 
 // Whether steps of delta from place run at the mark's lines: within a unit
