@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <cstdio>
@@ -884,19 +885,27 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
     // first group holding the blows before the first line. Each step ×
     // whole inches and hundredths of a foot, begun a third to two thirds
     // into the third step, the counts from a stream of their own.
+    // The drive from 4 m, its first blows up to `into` blows into the third
+    // step in the pile's earlier record.
+    const auto secondRecord = [](const Round& step, std::vector<int> counts, const Typing& typing,
+                                 const std::function<int(int)>& into) {
+        TypedDrive d;
+        d.from = 4.0;
+        d.step = step.step;
+        d.counts = std::move(counts);
+        d.typing = typing;
+        d.before = d.counts[0] + d.counts[1] + into(d.counts[2]);
+        d.n = Total(d.counts) - d.before;
+        d.switchAt = d.n + 1;
+        d.switchBack = d.n + 1;
+        return d;
+    };
     std::mt19937 later(seed + 2);
     for (const Round& step : steps) {
         for (const Typing& typing : {kTypings[0], kTypings[1]}) {
-            TypedDrive d;
-            d.from = 4.0;
-            d.step = step.step;
-            d.counts = DrawUnlikeCounts({10, 40}, 9, later);
-            d.typing = typing;
-            const int third = d.counts[2];
-            d.before = d.counts[0] + d.counts[1] + std::uniform_int_distribution<int>(third / 3, 2 * third / 3)(later);
-            d.n = Total(d.counts) - d.before;
-            d.switchAt = d.n + 1;
-            d.switchBack = d.n + 1;
+            TypedDrive d = secondRecord(step, DrawUnlikeCounts({10, 40}, 9, later), typing, [&](int third) {
+                return std::uniform_int_distribution<int>(third / 3, 2 * third / 3)(later);
+            });
             d.open = typing.before == Reading::Inch && std::abs(step.step / 0.3048 - std::round(step.step / 0.3048)) < 1e-9;
             expectCounted(step, d,
                           std::string(step.name) + ", " + typing.name + ", a second record begun inside a step");
@@ -911,25 +920,17 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
     // length that fits every blow, whose first length holds a tenth of a
     // foot: counted in the hits). Counts from a stream of their own, so
     // the rows above stay as drawn.
-    const Typing centimetresInside = {"to the cm", Reading::Centimetre, Reading::Centimetre, false};
+    const Typing centimetres = {"to the cm", Reading::Centimetre, Reading::Centimetre, false};
     std::mt19937 inside(seed + 4);
     for (const Round& step : steps) {
-        for (const Typing& typing : {kTypings[0], centimetresInside}) {
+        for (const Typing& typing : {kTypings[0], centimetres}) {
             for (const double into : {0.1, 0.5, 0.85}) {
                 // Begun half way into a step in whole inches: the rows above.
                 if (into == 0.5 && typing.before != Reading::Centimetre)
                     continue;
-                TypedDrive d;
-                d.from = 4.0;
-                d.step = step.step;
-                d.counts = DrawUnlikeCounts({10, 40}, 9, inside);
-                d.typing = typing;
-                const int third = d.counts[2];
-                d.before = d.counts[0] + d.counts[1]
-                           + std::max(1, static_cast<int>(std::ceil(into * static_cast<double>(third))));
-                d.n = Total(d.counts) - d.before;
-                d.switchAt = d.n + 1;
-                d.switchBack = d.n + 1;
+                TypedDrive d = secondRecord(step, DrawUnlikeCounts({10, 40}, 9, inside), typing, [&](int third) {
+                    return std::max(1, static_cast<int>(std::ceil(into * static_cast<double>(third))));
+                });
                 d.open = typing.before == Reading::Centimetre
                          || std::abs(step.step / 0.3048 - std::round(step.step / 0.3048)) < 1e-9;
                 expectCounted(step, d,
@@ -942,7 +943,6 @@ std::map<std::string, RowHits> ExpectFoundStepsRunFromTheMark(std::uint32_t seed
     // in whole inches, hundredths of a foot and to the cm: every line has a
     // blow on it, and the step is the round one whose groups hold one or
     // two blows (0.85 m and 1.2 m were found over inches).
-    const Typing centimetres = {"to the cm", Reading::Centimetre, Reading::Centimetre, false};
     for (const Round& step : steps) {
         for (const Typing& typing : {kTypings[0], kTypings[1], centimetres}) {
             for (const double from : {4.0, 4.5}) {
